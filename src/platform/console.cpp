@@ -1,0 +1,279 @@
+// Console state lives in one struct: the output buffer and its sink, the
+// decoded keys not yet taken, the terminal's saved mode and the signal
+// flags. Signal handlers only set flags (or, for a break that ends the
+// program, restore the terminal and leave), so every other clean-up runs on
+// the normal path through ExitProgram.
+#include "platform/console.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/key_decoder.h"
+#include "platform/program_exit.h"
+#include "platform/system.h"
+
+namespace qov::platform {
+namespace {
+
+constexpr std::size_t kFlushAt = 4096;
+
+volatile sig_atomic_t breakFlag = 0;
+volatile sig_atomic_t hangup = 0;
+volatile sig_atomic_t breakExitCode = 0;
+const char* volatile emergencyRestore = nullptr;
+volatile sig_atomic_t breakPolicy = static_cast<int>(BreakPolicy::Flag);
+volatile sig_atomic_t rawActive = 0;
+struct termios savedMode;
+
+struct Console {
+  bool initialised = false;
+  bool utf8 = false;
+  std::string out;
+  File redirect;          // the named file standing in for standard output
+  bool redirectFailed = false;
+  std::deque<int> keys;   // decoded key bytes
+  KeyDecoder decoder;
+  bool inputEnded = false;
+  bool stdinTty = false;
+  bool writeFailed = false;
+};
+
+Console& C();
+
+void OnHangup(int) { hangup = 1; }
+
+void OnInterrupt(int) {
+  if (breakPolicy == static_cast<int>(BreakPolicy::Exit)) {
+    if (const char* seq = emergencyRestore) {
+      ssize_t ignored = ::write(1, seq, std::strlen(seq));
+      (void)ignored;
+    }
+    if (rawActive) tcsetattr(0, TCSAFLUSH, &savedMode);
+    _exit(breakExitCode);
+  }
+  if (breakPolicy == static_cast<int>(BreakPolicy::Flag)) breakFlag = 1;
+}
+
+void InstallSignals() {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sigemptyset(&sa.sa_mask);
+  sa.sa_handler = OnHangup;  // no SA_RESTART: a blocked read wakes up
+  sigaction(SIGHUP, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+  sa.sa_handler = OnInterrupt;
+  sigaction(SIGINT, &sa, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+}
+
+Console& C() {
+  static Console c;
+  if (!c.initialised) {
+    c.initialised = true;
+    c.utf8 = GetEnv("QOV_CHARSET") == "utf-8" || GetEnv("QOV_CHARSET") == "UTF-8";
+    c.stdinTty = isatty(0);
+    InstallSignals();
+  }
+  return c;
+}
+
+// The caller is gone: end on the normal path.
+[[noreturn]] void HangUp() { ExitProgram(0); }
+
+void CheckHangup() {
+  if (hangup) HangUp();
+}
+
+bool WriteAll(int fd, const char* p, std::size_t n) {
+  while (n > 0) {
+    ssize_t done = ::write(fd, p, n);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += done;
+    n -= static_cast<std::size_t>(done);
+  }
+  return true;
+}
+
+void BreakEvent() {
+  switch (static_cast<BreakPolicy>(breakPolicy)) {
+    case BreakPolicy::Flag: breakFlag = 1; break;
+    case BreakPolicy::Ignore: break;
+    case BreakPolicy::Exit: ExitProgram(breakExitCode);
+  }
+}
+
+// Reads what descriptor 0 has (waiting at most timeoutMs, -1 for ever) and
+// decodes it. False when nothing came in time.
+bool ReadInput(int timeoutMs) {
+  Console& c = C();
+  struct pollfd pfd{0, POLLIN, 0};
+  int rc = ::poll(&pfd, 1, timeoutMs);
+  if (rc < 0) {
+    if (errno == EINTR) return false;
+    c.inputEnded = true;
+    return true;
+  }
+  if (rc == 0) return false;
+  unsigned char buf[256];
+  ssize_t got = ::read(0, buf, sizeof buf);
+  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+  if (got <= 0) {
+    c.inputEnded = true;
+    return true;
+  }
+  std::vector<int> keys;
+  for (ssize_t i = 0; i < got; ++i) c.decoder.Feed(buf[i], keys);
+  c.keys.insert(c.keys.end(), keys.begin(), keys.end());
+  return true;
+}
+
+}  // namespace
+
+void ConsoleWrite(std::string_view bytes) {
+  Console& c = C();
+  if (c.utf8 && !c.redirect.isOpen()) {
+    c.out += Cp437ToUtf8(bytes);
+  } else {
+    c.out.append(bytes);
+  }
+  if (c.out.size() >= kFlushAt) ConsoleFlush();
+}
+
+void ConsolePut(char ch) { ConsoleWrite(std::string_view(&ch, 1)); }
+
+void ConsoleFlush() {
+  Console& c = C();
+  if (c.out.empty()) return;
+  if (c.redirect.isOpen()) {
+    if (!c.redirect.Write(c.out)) c.redirectFailed = true;
+    c.out.clear();
+    return;
+  }
+  bool ok = c.writeFailed || WriteAll(1, c.out.data(), c.out.size());
+  c.out.clear();
+  if (!ok && !c.writeFailed) {
+    c.writeFailed = true;  // the line is gone: nobody reads what follows
+    HangUp();
+  }
+  CheckHangup();
+}
+
+bool RedirectOutputToFile(std::string_view dosPath) {
+  Console& c = C();
+  ConsoleFlush();
+  File f = OpenFile(dosPath, OpenMode::Create);
+  if (!f) return false;
+  c.redirect = std::move(f);
+  c.redirectFailed = false;
+  return true;
+}
+
+bool RestoreConsoleOutput() {
+  Console& c = C();
+  if (!c.redirect.isOpen()) return true;
+  ConsoleFlush();
+  bool ok = !c.redirectFailed && c.redirect.Close();
+  c.redirect = File();
+  return ok;
+}
+
+bool ConsoleUtf8() { return C().utf8; }
+
+void SetBreakPolicy(BreakPolicy policy) {
+  C();
+  breakPolicy = static_cast<int>(policy);
+}
+
+void SetBreakExitCode(int code) { breakExitCode = code; }
+
+void SetEmergencyRestore(const char* sequence) { emergencyRestore = sequence; }
+
+bool BreakFlag() {
+  return breakFlag != 0;
+}
+
+void SetBreakFlag(bool value) { breakFlag = value ? 1 : 0; }
+
+int ReadKey(bool watchBreak) {
+  Console& c = C();
+  ConsoleFlush();
+  if (c.stdinTty) EnterRawMode();
+  for (;;) {
+    CheckHangup();
+    if (!c.keys.empty()) {
+      int key = c.keys.front();
+      c.keys.pop_front();
+      if (watchBreak && key == 3) {
+        BreakEvent();
+        continue;
+      }
+      return key;
+    }
+    if (c.inputEnded) HangUp();
+    if (c.decoder.pending()) {
+      if (!ReadInput(kEscapeTimeoutMs) && !hangup) {
+        std::vector<int> keys;
+        c.decoder.Timeout(keys);
+        c.keys.insert(c.keys.end(), keys.begin(), keys.end());
+      }
+    } else {
+      ReadInput(-1);
+    }
+  }
+}
+
+bool KeyWaiting() {
+  Console& c = C();
+  ConsoleFlush();
+  if (!c.keys.empty() || c.inputEnded) return true;
+  if (c.stdinTty) EnterRawMode();
+  ReadInput(0);
+  return !c.keys.empty() || c.inputEnded;
+}
+
+void PushInput(std::string_view bytes) {
+  Console& c = C();
+  std::vector<int> keys;
+  KeyDecoder d;
+  for (char b : bytes) d.Feed(static_cast<unsigned char>(b), keys);
+  d.Timeout(keys);
+  c.keys.insert(c.keys.begin(), keys.begin(), keys.end());
+}
+
+void EnterRawMode() {
+  if (rawActive || !isatty(0)) return;
+  struct termios mode;
+  if (tcgetattr(0, &mode) != 0) return;
+  savedMode = mode;
+  cfmakeraw(&mode);
+  mode.c_cc[VMIN] = 1;
+  mode.c_cc[VTIME] = 0;
+  if (tcsetattr(0, TCSAFLUSH, &mode) == 0) rawActive = 1;
+}
+
+void LeaveRawMode() {
+  if (!rawActive) return;
+  tcsetattr(0, TCSAFLUSH, &savedMode);
+  rawActive = 0;
+}
+
+bool HangupPending() {
+  C();
+  return hangup != 0;
+}
+
+}  // namespace qov::platform

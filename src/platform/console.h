@@ -1,0 +1,66 @@
+// The caller's console: buffered output on descriptor 1 and keys from
+// descriptor 0.
+//
+// Output is collected and written in large pieces; it is flushed before a
+// key wait, before a child program starts, on an explicit Flush (paced
+// output) and at exit. With QOV_CHARSET=utf-8 the bytes 128-255 go out as
+// the UTF-8 form of their CP437 characters. When descriptor 0 is a terminal
+// it is put in raw mode for the key reads and restored at exit, on signals
+// and around child programs.
+//
+// The caller hanging up (end of input, an input error, a failed write,
+// SIGHUP or SIGTERM) ends the program through ExitProgram(0), so the normal
+// clean-up handlers run.
+#pragma once
+
+#include <string_view>
+
+namespace qov::platform {
+
+// Console output.
+void ConsoleWrite(std::string_view bytes);
+void ConsolePut(char c);
+void ConsoleFlush();
+// Makes a named file the standard output (bytes go there unchanged, without
+// any charset translation); false when it cannot be created.
+bool RedirectOutputToFile(std::string_view dosPath);
+// Closes the redirected file and switches back to the console; false when
+// the file could not be written completely.
+bool RestoreConsoleOutput();
+// True when QOV_CHARSET asks for UTF-8 output.
+bool ConsoleUtf8();
+
+// What Ctrl-C (the byte 3 read by a key read that watches for it, or the
+// signal SIGINT) does.
+enum class BreakPolicy {
+  Flag,    // only sets the break flag
+  Ignore,  // nothing happens
+  Exit,    // the program ends at once (exit code 0)
+};
+void SetBreakPolicy(BreakPolicy policy);
+// The exit code when a break ends the program (0 unless set).
+void SetBreakExitCode(int code);
+// Bytes written to the terminal when a break ends the program from its
+// signal handler (the local screen leaves its alternate screen). The text
+// must stay valid for the whole run.
+void SetEmergencyRestore(const char* sequence);
+bool BreakFlag();
+void SetBreakFlag(bool value);
+
+// Waits for one key, blocking (never polling). Returns its byte; an extended
+// key gives 0 and then its scan code on the next call. With watchBreak a
+// Ctrl-C is the break event and is not returned as a key.
+int ReadKey(bool watchBreak = false);
+// True when a key can be read without waiting.
+bool KeyWaiting();
+// Puts bytes in front of the input (tests of programs that read keys).
+void PushInput(std::string_view bytes);
+
+// Raw mode for a terminal on descriptor 0; both are no-ops otherwise.
+void EnterRawMode();
+void LeaveRawMode();
+
+// True when SIGHUP or SIGTERM arrived; long loops may test it.
+bool HangupPending();
+
+}  // namespace qov::platform

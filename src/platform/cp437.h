@@ -1,0 +1,17 @@
+// Code page 437 to Unicode.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qov::platform {
+
+// The Unicode character of a CP437 byte; 0-31 and 127 give their pictures
+// (smileys, arrows, the house), as a PC screen shows them.
+char32_t Cp437Glyph(unsigned char byte);
+// UTF-8 of a code point.
+void AppendUtf8(std::string& out, char32_t cp);
+// Translates bytes 128-255 to UTF-8; control bytes and ASCII pass unchanged.
+std::string Cp437ToUtf8(std::string_view bytes);
+
+}  // namespace qov::platform

@@ -1,0 +1,383 @@
+// File operations over POSIX descriptors, named by DOS paths.
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <random>
+
+#include "platform/dos_path.h"
+#include "platform/wildcard.h"
+
+namespace qov::platform {
+namespace {
+
+int lastOpenError = 0;
+FileFaults faults;
+long long bytesWritten = 0;
+
+// One write through the test seam.
+ssize_t SysWrite(int fd, const void* buf, std::size_t n) {
+  if (faults.failWriteAfterBytes >= 0) {
+    long long room = faults.failWriteAfterBytes - bytesWritten;
+    if (room <= 0) {
+      errno = ENOSPC;
+      return -1;
+    }
+    n = std::min<std::size_t>(n, static_cast<std::size_t>(room));
+  }
+  ssize_t done = ::write(fd, buf, n);
+  if (done > 0) bytesWritten += done;
+  return done;
+}
+
+std::string Native(std::string_view dosPath) {
+  std::optional<std::string> p = ResolvePath(dosPath);
+  return p ? *p : std::string();
+}
+
+}  // namespace
+
+File::File(int fd, std::string nativePath, bool readOnly)
+    : fd_(fd), readOnly_(readOnly), path_(std::move(nativePath)) {}
+
+File::File(File&& other) noexcept
+    : fd_(other.fd_), readOnly_(other.readOnly_), error_(other.error_),
+      path_(std::move(other.path_)) {
+  other.fd_ = -1;
+}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.fd_;
+    readOnly_ = other.readOnly_;
+    error_ = other.error_;
+    path_ = std::move(other.path_);
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+File::~File() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+long File::Read(void* buf, std::size_t n) {
+  for (;;) {
+    ssize_t got = ::read(fd_, buf, n);
+    if (got >= 0) return static_cast<long>(got);
+    if (errno == EINTR) continue;
+    error_ = errno;
+    return -1;
+  }
+}
+
+bool File::ReadExact(void* buf, std::size_t n) {
+  auto* p = static_cast<char*>(buf);
+  while (n > 0) {
+    long got = Read(p, n);
+    if (got <= 0) return false;
+    p += got;
+    n -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+bool File::Write(const void* buf, std::size_t n) {
+  const auto* p = static_cast<const char*>(buf);
+  while (n > 0) {
+    ssize_t done = SysWrite(fd_, p, n);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      error_ = errno;
+      return false;
+    }
+    p += done;
+    n -= static_cast<std::size_t>(done);
+  }
+  return true;
+}
+
+bool File::Seek(std::uint64_t position) {
+  if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) {
+    error_ = errno;
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::uint64_t> File::Position() {
+  off_t pos = ::lseek(fd_, 0, SEEK_CUR);
+  if (pos < 0) {
+    error_ = errno;
+    return std::nullopt;
+  }
+  return static_cast<std::uint64_t>(pos);
+}
+
+std::optional<std::uint64_t> File::Size() {
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) {
+    error_ = errno;
+    return std::nullopt;
+  }
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+bool File::Truncate() {
+  std::optional<std::uint64_t> pos = Position();
+  if (!pos) return false;
+  if (::ftruncate(fd_, static_cast<off_t>(*pos)) != 0) {
+    error_ = errno;
+    return false;
+  }
+  return true;
+}
+
+bool File::Sync() {
+  if (faults.failSync || ::fsync(fd_) != 0) {
+    error_ = faults.failSync ? EIO : errno;
+    return false;
+  }
+  return true;
+}
+
+bool File::Close() {
+  if (fd_ < 0) return true;
+  int rc = ::close(fd_);
+  fd_ = -1;
+  if (rc != 0 && errno != EINTR) {
+    error_ = errno;
+    return false;
+  }
+  return true;
+}
+
+File OpenFile(std::string_view dosPath, OpenMode mode) {
+  std::optional<std::string> native = ResolvePath(dosPath);
+  if (!native || native->empty()) {
+    lastOpenError = ENOENT;
+    return File();
+  }
+  int flags = O_CLOEXEC;
+  bool readOnly = false;
+  switch (mode) {
+    case OpenMode::Read: flags |= O_RDONLY; readOnly = true; break;
+    case OpenMode::ReadWrite:
+    case OpenMode::ReadWriteOrRead: flags |= O_RDWR; break;
+    case OpenMode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case OpenMode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+  }
+  int fd;
+  do fd = ::open(native->c_str(), flags, 0666); while (fd < 0 && errno == EINTR);
+  if (fd < 0 && mode == OpenMode::ReadWriteOrRead && (errno == EACCES || errno == EROFS)) {
+    fd = ::open(native->c_str(), O_RDONLY | O_CLOEXEC);
+    readOnly = true;
+  }
+  if (fd < 0) {
+    lastOpenError = errno;
+    return File();
+  }
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    lastOpenError = EISDIR;
+    return File();
+  }
+  return File(fd, *native, readOnly);
+}
+
+int LastOpenError() { return lastOpenError; }
+
+bool FileExists(std::string_view dosPath) {
+  std::string n = Native(dosPath);
+  struct stat st;
+  return !n.empty() && ::stat(n.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(std::string_view dosPath) {
+  std::string n = Native(dosPath);
+  struct stat st;
+  return !n.empty() && ::stat(n.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool EraseFile(std::string_view dosPath) {
+  std::string n = Native(dosPath);
+  return !n.empty() && ::unlink(n.c_str()) == 0;
+}
+
+bool RenameFile(std::string_view fromDosPath, std::string_view toDosPath) {
+  std::string from = Native(fromDosPath), to = Native(toDosPath);
+  if (from.empty() || to.empty() || faults.failRename) return false;
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool MakeDirectory(std::string_view dosPath) {
+  std::string n = Native(dosPath);
+  return !n.empty() && ::mkdir(n.c_str(), 0777) == 0;
+}
+
+bool RemoveDirectory(std::string_view dosPath) {
+  std::string n = Native(dosPath);
+  return !n.empty() && ::rmdir(n.c_str()) == 0;
+}
+
+std::optional<std::uint64_t> FileSize(std::string_view dosPath) {
+  std::string n = Native(dosPath);
+  struct stat st;
+  if (n.empty() || ::stat(n.c_str(), &st) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::optional<FileStamp> GetFileStamp(std::string_view dosPath) {
+  std::string n = Native(dosPath);
+  struct stat st;
+  if (n.empty() || ::stat(n.c_str(), &st) != 0) return std::nullopt;
+  std::tm tm{};
+  time_t t = st.st_mtime;
+  localtime_r(&t, &tm);
+  return FileStamp{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                   tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+bool SetFileStamp(std::string_view dosPath, const FileStamp& s) {
+  std::string n = Native(dosPath);
+  if (n.empty()) return false;
+  std::tm tm{};
+  tm.tm_year = s.year - 1900;
+  tm.tm_mon = s.month - 1;
+  tm.tm_mday = s.day;
+  tm.tm_hour = s.hour;
+  tm.tm_min = s.minute;
+  tm.tm_sec = s.second;
+  tm.tm_isdst = -1;
+  time_t t = std::mktime(&tm);
+  if (t == static_cast<time_t>(-1)) return false;
+  struct timespec times[2];
+  times[0].tv_sec = times[1].tv_sec = t;
+  times[0].tv_nsec = times[1].tv_nsec = 0;
+  return ::utimensat(AT_FDCWD, n.c_str(), times, 0) == 0;
+}
+
+std::vector<DirEntry> ListDirectory(std::string_view dosPattern) {
+  std::vector<DirEntry> out;
+  std::size_t sep = LastSeparator(dosPattern);
+  std::string_view dirPart, pattern = dosPattern;
+  if (sep != std::string_view::npos) {
+    dirPart = dosPattern.substr(0, sep + 1);
+    pattern = dosPattern.substr(sep + 1);
+  } else if (dosPattern.size() >= 2 && dosPattern[1] == ':') {
+    dirPart = dosPattern.substr(0, 2);
+    pattern = dosPattern.substr(2);
+  }
+  std::string dir = dirPart.empty() ? "." : Native(dirPart);
+  if (dir.empty()) return out;
+  // "*.*" is every name, as on DOS, also names without a dot.
+  bool all = pattern == "*.*" || pattern.empty();
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return out;
+  while (dirent* e = ::readdir(d)) {
+    std::string_view name(e->d_name);
+    if (name == "." || name == "..") continue;
+    if (!all && !WildcardMatch(name, pattern)) continue;
+    std::string full = dir + "/" + std::string(name);
+    struct stat st;
+    if (::stat(full.c_str(), &st) != 0) continue;
+    out.push_back(DirEntry{std::string(name), static_cast<std::uint64_t>(st.st_size),
+                           S_ISDIR(st.st_mode), name[0] == '.'});
+  }
+  ::closedir(d);
+  std::sort(out.begin(), out.end(),
+            [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+  return out;
+}
+
+std::optional<std::string> ReadWholeFile(std::string_view dosPath) {
+  File f = OpenFile(dosPath, OpenMode::Read);
+  if (!f) return std::nullopt;
+  std::string out;
+  char buf[65536];
+  for (;;) {
+    long got = f.Read(buf, sizeof buf);
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;
+    out.append(buf, static_cast<std::size_t>(got));
+  }
+  return out;
+}
+
+ReplaceFile::ReplaceFile(std::string_view dosPath) {
+  std::optional<std::string> native = ResolvePath(dosPath);
+  if (!native || native->empty()) {
+    error_ = ENOENT;
+    return;
+  }
+  target_ = *native;
+  std::size_t slash = target_.rfind('/');
+  std::string dir = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+  std::random_device rd;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    temp_ = dir + "." + base + "." + std::to_string(::getpid()) + "-" +
+            std::to_string(rd() % 100000) + ".tmp";
+    int fd = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      // Keep the old file's permission bits.
+      struct stat st;
+      if (::stat(target_.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+      file_ = File(fd, temp_, false);
+      return;
+    }
+    if (errno != EEXIST) {
+      error_ = errno;
+      break;
+    }
+  }
+  temp_.clear();
+}
+
+ReplaceFile::~ReplaceFile() { Abandon(); }
+
+bool ReplaceFile::Commit() {
+  if (done_ || !file_.isOpen()) return false;
+  done_ = true;
+  bool ok = file_.Sync() && file_.Close();
+  if (ok && (faults.failRename || ::rename(temp_.c_str(), target_.c_str()) != 0)) {
+    error_ = faults.failRename ? EIO : errno;
+    ok = false;
+  }
+  if (!ok) {
+    file_.Close();
+    ::unlink(temp_.c_str());
+    return false;
+  }
+  // Make the rename itself durable.
+  std::size_t slash = target_.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : target_.substr(0, slash + 1);
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+void ReplaceFile::Abandon() {
+  if (done_) return;
+  done_ = true;
+  file_.Close();
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+void SetFaultsForTest(const FileFaults& f) {
+  faults = f;
+  bytesWritten = 0;
+}
+
+}  // namespace qov::platform

@@ -1,0 +1,138 @@
+// Files, directories and date stamps, named by DOS paths.
+//
+// Every system call of the suite's file work passes through here, so errors
+// are values (the errno and the native path they concern) and tests can make
+// writes fail (see SetFaultsForTest). Nothing here prints anything.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qov::platform {
+
+// A file's date stamp in local time.
+struct FileStamp {
+  int year = 1980, month = 1, day = 1;
+  int hour = 0, minute = 0, second = 0;
+};
+
+enum class OpenMode {
+  Read,             // existing file, reading only
+  ReadWrite,        // existing file, reading and writing
+  ReadWriteOrRead,  // reading and writing, else reading only (see readOnly())
+  Create,           // create or replace (empties an existing file)
+  Append,           // writes go to the end, the file is made when missing
+};
+
+// An open file. Moves, never copies; closes itself.
+class File {
+ public:
+  File() = default;
+  File(int fd, std::string nativePath, bool readOnly);
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File();
+
+  bool isOpen() const { return fd_ >= 0; }
+  explicit operator bool() const { return isOpen(); }
+  bool readOnly() const { return readOnly_; }
+  int fd() const { return fd_; }
+  const std::string& path() const { return path_; }
+  // errno of the last failed operation on this file.
+  int error() const { return error_; }
+
+  // Reads up to n bytes: the count, 0 at the end, -1 on an error.
+  long Read(void* buf, std::size_t n);
+  // Reads exactly n bytes; false at a short read or an error.
+  bool ReadExact(void* buf, std::size_t n);
+  // Writes all n bytes (retrying short writes); false on an error.
+  bool Write(const void* buf, std::size_t n);
+  bool Write(std::string_view text) { return Write(text.data(), text.size()); }
+  bool Seek(std::uint64_t position);
+  std::optional<std::uint64_t> Position();
+  std::optional<std::uint64_t> Size();
+  // Cuts the file at the current position.
+  bool Truncate();
+  bool Sync();
+  bool Close();
+
+ private:
+  int fd_ = -1;
+  bool readOnly_ = false;
+  int error_ = 0;
+  std::string path_;
+};
+
+// Opens a file; check isOpen(). A failed open's errno is in LastOpenError().
+File OpenFile(std::string_view dosPath, OpenMode mode);
+int LastOpenError();
+
+// True when the path names an existing regular file.
+bool FileExists(std::string_view dosPath);
+bool DirectoryExists(std::string_view dosPath);
+bool EraseFile(std::string_view dosPath);
+bool RenameFile(std::string_view fromDosPath, std::string_view toDosPath);
+bool MakeDirectory(std::string_view dosPath);
+bool RemoveDirectory(std::string_view dosPath);
+std::optional<std::uint64_t> FileSize(std::string_view dosPath);
+
+std::optional<FileStamp> GetFileStamp(std::string_view dosPath);
+bool SetFileStamp(std::string_view dosPath, const FileStamp& stamp);
+
+struct DirEntry {
+  std::string name;
+  std::uint64_t size = 0;
+  bool isDirectory = false;
+  bool hidden = false;  // a dot file
+};
+
+// The entries of a directory whose names match the wildcard of the path's
+// last component ("C:\FILES\*.BAK", "*.*"), in name order, without "." and
+// "..". Empty when the directory does not exist.
+std::vector<DirEntry> ListDirectory(std::string_view dosPattern);
+
+// The whole of a small file, or nothing when it cannot be read.
+std::optional<std::string> ReadWholeFile(std::string_view dosPath);
+
+// Rewrites a whole file crash-safely: the new contents go to a temporary file
+// in the same directory, which Commit() flushes to disk and renames over the
+// old one. Until then, and after any failure, the old file stays as it was;
+// an uncommitted temporary file is removed on destruction.
+class ReplaceFile {
+ public:
+  explicit ReplaceFile(std::string_view dosPath);
+  ~ReplaceFile();
+  ReplaceFile(const ReplaceFile&) = delete;
+  ReplaceFile& operator=(const ReplaceFile&) = delete;
+
+  bool isOpen() const { return file_.isOpen(); }
+  File& file() { return file_; }
+  bool Write(std::string_view bytes) { return file_.Write(bytes); }
+  bool Commit();
+  // Drops the new contents and leaves the old file.
+  void Abandon();
+  int error() const { return error_ ? error_ : file_.error(); }
+
+ private:
+  std::string target_;
+  std::string temp_;
+  File file_;
+  int error_ = 0;
+  bool done_ = false;
+};
+
+// Test seam: makes writes fail with ENOSPC after the given number of bytes
+// (across all files), or fsync or rename fail. -1 switches a fault off.
+struct FileFaults {
+  long long failWriteAfterBytes = -1;
+  bool failSync = false;
+  bool failRename = false;
+};
+void SetFaultsForTest(const FileFaults& faults);
+
+}  // namespace qov::platform

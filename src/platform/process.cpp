@@ -1,0 +1,97 @@
+#include "platform/process.h"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <strings.h>
+
+#include "platform/dos_path.h"
+#include "platform/program_exit.h"
+#include "platform/system.h"
+
+extern char** environ;
+
+namespace qov::platform {
+namespace {
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         ::access(path.c_str(), X_OK) == 0;
+}
+
+bool HasDosProgramExtension(std::string_view name) {
+  if (name.size() < 4) return false;
+  std::string_view ext = name.substr(name.size() - 4);
+  return strncasecmp(ext.data(), ".EXE", 4) == 0 || strncasecmp(ext.data(), ".COM", 4) == 0;
+}
+
+// Starts argv[0] and waits; empty when it could not be started.
+std::optional<int> SpawnAndWait(const std::string& file, const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  RunBeforeChild();
+  pid_t pid;
+  int rc = posix_spawn(&pid, file.c_str(), nullptr, nullptr, args.data(), environ);
+  if (rc != 0) {
+    RunAfterChild();
+    return std::nullopt;
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) break;
+  }
+  RunAfterChild();
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return status;
+}
+
+}  // namespace
+
+std::optional<std::string> FindProgram(std::string_view dosProgram) {
+  std::optional<std::string> native = ResolvePath(dosProgram);
+  if (!native) return std::nullopt;
+  // A bare name without a directory runs from the current directory.
+  if (native->find('/') == std::string::npos) *native = "./" + *native;
+  if (IsExecutableFile(*native)) return native;
+  if (HasDosProgramExtension(dosProgram)) {
+    std::optional<std::string> bare = ResolvePath(dosProgram.substr(0, dosProgram.size() - 4));
+    if (bare) {
+      if (bare->find('/') == std::string::npos) *bare = "./" + *bare;
+      if (IsExecutableFile(*bare)) return bare;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<int> RunProgram(std::string_view dosProgram, const std::vector<std::string>& args) {
+  std::optional<std::string> file = FindProgram(dosProgram);
+  if (!file) return std::nullopt;
+  std::vector<std::string> argv{*file};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return SpawnAndWait(*file, argv);
+}
+
+std::string CommandInterpreter() {
+  std::string comspec = GetEnv("COMSPEC");
+  return comspec.empty() ? "/bin/sh" : comspec;
+}
+
+std::optional<int> RunScript(std::string_view dosScript, const std::vector<std::string>& args) {
+  // The default interpreter is a native path; a COMSPEC setting is a DOS one.
+  std::optional<std::string> interpreter =
+      GetEnv("COMSPEC").empty() ? std::optional<std::string>("/bin/sh")
+                                : FindProgram(CommandInterpreter());
+  std::optional<std::string> script = ResolvePath(dosScript);
+  if (!interpreter || !script) return std::nullopt;
+  std::vector<std::string> argv{*interpreter, *script};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return SpawnAndWait(*interpreter, argv);
+}
+
+}  // namespace qov::platform

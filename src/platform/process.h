@@ -1,0 +1,30 @@
+// Running other programs. The command tail reaches the child as argument
+// words; no shell ever parses it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qov::platform {
+
+// The native file a DOS program name runs: the file itself when it exists and
+// is executable; for a name ending in ".EXE" or ".COM" otherwise the
+// executable of the same name without the extension.
+std::optional<std::string> FindProgram(std::string_view dosProgram);
+
+// Runs a program file with argument words and waits for it. Empty when it
+// could not be started; otherwise its exit status.
+std::optional<int> RunProgram(std::string_view dosProgram,
+                              const std::vector<std::string>& args);
+
+// The command interpreter: COMSPEC, or /bin/sh when it is not set.
+std::string CommandInterpreter();
+
+// Runs a script through the command interpreter, with the script and the
+// words as separate arguments. Empty when it could not be started.
+std::optional<int> RunScript(std::string_view dosScript,
+                             const std::vector<std::string>& args);
+
+}  // namespace qov::platform

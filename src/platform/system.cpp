@@ -1,0 +1,88 @@
+#include "platform/system.h"
+
+#include <time.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+
+namespace qov::platform {
+
+std::string GetEnv(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+std::vector<std::string> PathDirectories() {
+  std::string path = GetEnv("PATH");
+  char sep = path.find(';') != std::string::npos ? ';' : ':';
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find(sep, start);
+    if (end == std::string::npos) end = path.size();
+    if (end > start) out.push_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+std::vector<std::string> SplitWords(std::string_view tail) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char ch : tail) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c == ' ' || c == ',' || c < 32) {
+      if (!word.empty()) words.push_back(std::move(word));
+      word.clear();
+    } else {
+      word += ch;
+    }
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  return words;
+}
+
+std::string CommandTail(int argc, char** argv) {
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) tail += ' ';
+    tail += argv[i];
+  }
+  return tail;
+}
+
+std::vector<std::string> CommandWords(int argc, char** argv) {
+  return SplitWords(CommandTail(argc, argv));
+}
+
+Date Today() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  return Date{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday};
+}
+
+TimeOfDay Now() {
+  struct timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  std::tm tm{};
+  localtime_r(&ts.tv_sec, &tm);
+  return TimeOfDay{tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ts.tv_nsec / 10000000)};
+}
+
+int DayOfWeek(int year, int month, int day) {
+  static const int offset[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+  if (month < 1 || month > 12) return 0;
+  if (month < 3) year -= 1;
+  return (year + year / 4 - year / 100 + year / 400 + offset[month - 1] + day) % 7;
+}
+
+void SleepMs(int milliseconds) {
+  if (milliseconds <= 0) return;
+  struct timespec ts{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace qov::platform

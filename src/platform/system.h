@@ -1,0 +1,39 @@
+// Environment, command-line words, the clock and waiting.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qov::platform {
+
+std::string GetEnv(const char* name);
+
+// The PATH directories in their order: split at ";" when the value holds
+// one, else at ":".
+std::vector<std::string> PathDirectories();
+
+// Splits a command tail into words: blanks, commas and control characters
+// end a word.
+std::vector<std::string> SplitWords(std::string_view tail);
+// The program's command tail: its arguments joined with blanks.
+std::string CommandTail(int argc, char** argv);
+// SplitWords of the command tail.
+std::vector<std::string> CommandWords(int argc, char** argv);
+
+struct Date {
+  int year = 1980, month = 1, day = 1;
+  int dayOfWeek = 2;  // 0 Sunday .. 6 Saturday
+};
+struct TimeOfDay {
+  int hour = 0, minute = 0, second = 0, hundredths = 0;
+};
+// Today's date and the time of day on the local clock.
+Date Today();
+TimeOfDay Now();
+// The day of the week (0 Sunday) of a date of the Gregorian calendar.
+int DayOfWeek(int year, int month, int day);
+// Sleeps, without spinning.
+void SleepMs(int milliseconds);
+
+}  // namespace qov::platform

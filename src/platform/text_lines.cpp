@@ -1,0 +1,89 @@
+#include "platform/text_lines.h"
+
+namespace qov::platform {
+namespace {
+constexpr std::size_t kChunk = 64 * 1024;
+}
+
+LineReader::LineReader(File file, std::size_t bufferSize, CtrlZRule ctrlZ)
+    : file_(std::move(file)), bufferSize_(bufferSize ? bufferSize : 1), ctrlZ_(ctrlZ) {
+}
+
+LineReader::LineReader(std::string_view dosPath, std::size_t bufferSize, CtrlZRule ctrlZ)
+    : LineReader(OpenFile(dosPath, OpenMode::Read), bufferSize, ctrlZ) {}
+
+bool LineReader::Fill() {
+  if (ended_ || !file_.isOpen()) {
+    ended_ = true;
+    chunk_.clear();
+    pos_ = 0;
+    return false;
+  }
+  if (chunk_.size() != kChunk) chunk_.resize(kChunk);
+  long got = file_.Read(chunk_.data(), kChunk);
+  if (got <= 0) {
+    failed_ = got < 0;
+    ended_ = true;
+    chunk_.clear();
+    pos_ = 0;
+    return false;
+  }
+  chunk_.resize(static_cast<std::size_t>(got));
+  pos_ = 0;
+  return true;
+}
+
+// The next byte without taking it, or -1 at the end.
+int LineReader::Peek() {
+  if (pos_ >= chunk_.size() && !Fill()) return -1;
+  return static_cast<unsigned char>(chunk_[pos_]);
+}
+
+bool LineReader::Next(std::string& line) {
+  line.clear();
+  for (;;) {
+    int c = Peek();
+    if (c < 0) return !line.empty();
+    if (c == 26) {
+      if (ctrlZ_ == CtrlZRule::EndsFile || line.empty()) {
+        ended_ = true;
+        chunk_.clear();
+        pos_ = 0;
+        return !line.empty();
+      }
+      ++pos_;
+      return true;
+    }
+    if (c == '\r' || c == '\n') {
+      ++pos_;
+      if (c == '\r' && Peek() == '\n') ++pos_;
+      return true;
+    }
+    if (line.size() == bufferSize_) {
+      // A full piece; its line end, if that comes next, belongs to it.
+      return true;
+    }
+    // Take a run of ordinary bytes at once.
+    std::size_t end = pos_;
+    std::size_t room = bufferSize_ - line.size();
+    while (end < chunk_.size() && end - pos_ < room) {
+      char b = chunk_[end];
+      if (b == '\r' || b == '\n' || b == 26) break;
+      ++end;
+    }
+    line.append(chunk_, pos_, end - pos_);
+    pos_ = end;
+  }
+}
+
+std::vector<std::string> SplitLines(std::string_view bytes, std::size_t bufferSize,
+                                    CtrlZRule ctrlZ) {
+  LineReader reader(File(), bufferSize, ctrlZ);
+  reader.chunk_.assign(bytes);
+  std::vector<std::string> out;
+  std::string line;
+  while (reader.Next(line)) out.push_back(line);
+  return out;
+}
+
+}  // namespace qov::platform

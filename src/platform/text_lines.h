@@ -1,0 +1,53 @@
+// Reading text files line by line with a fixed buffer size.
+//
+// A line ends at CR (an LF right after it is skipped) or at a lone LF, so
+// both DOS and Unix files read as written. A line longer than the buffer is
+// delivered in pieces of the buffer size, each as a line of its own. Ctrl-Z
+// (26) or the end of the file ends the file; a read error ends it too.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace qov::platform {
+
+enum class CtrlZRule {
+  EndsFile,         // ^Z ends the file (the part of a line before it is a line)
+  EndsLineOrFile,   // ^Z ends a line; before any character of a line it ends the file
+};
+
+class LineReader {
+ public:
+  LineReader(File file, std::size_t bufferSize, CtrlZRule ctrlZ = CtrlZRule::EndsFile);
+  // Opens a file; isOpen() is false when it cannot be opened.
+  LineReader(std::string_view dosPath, std::size_t bufferSize,
+             CtrlZRule ctrlZ = CtrlZRule::EndsFile);
+
+  bool isOpen() const { return file_.isOpen(); }
+  // The next line or piece, without its line end. False at the end of the file.
+  bool Next(std::string& line);
+  // True when reading stopped at a read error.
+  bool failed() const { return failed_; }
+
+ private:
+  friend std::vector<std::string> SplitLines(std::string_view, std::size_t, CtrlZRule);
+  bool Fill();
+  int Peek();
+
+  File file_;
+  std::size_t bufferSize_;
+  CtrlZRule ctrlZ_;
+  std::string chunk_;
+  std::size_t pos_ = 0;
+  bool ended_ = false;
+  bool failed_ = false;
+};
+
+// Splits bytes already in memory with the same rules (tests, parsers).
+std::vector<std::string> SplitLines(std::string_view bytes, std::size_t bufferSize,
+                                    CtrlZRule ctrlZ = CtrlZRule::EndsFile);
+
+}  // namespace qov::platform

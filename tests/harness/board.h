@@ -1,0 +1,46 @@
+// A temporary board directory for program tests: text files in CR LF form,
+// binary records, date stamps; removed with everything in it at the end.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "harness/harness.h"
+
+namespace qov::test {
+
+class Board {
+ public:
+  Board();
+  ~Board();
+  Board(const Board&) = delete;
+  Board& operator=(const Board&) = delete;
+
+  const std::string& dir() const { return dir_; }
+  // A native path inside the board ("sub/FILE.TXT").
+  std::string Path(const std::string& rel) const;
+
+  void MakeDir(const std::string& rel) const;
+  // Lines each followed by CR LF.
+  void WriteText(const std::string& rel, const std::vector<std::string>& lines) const;
+  void WriteBytes(const std::string& rel, const std::string& bytes) const;
+  std::string Read(const std::string& rel) const;
+  bool Exists(const std::string& rel) const;
+  // Names in a directory of the board, sorted.
+  std::vector<std::string> List(const std::string& rel = "") const;
+  // Sets a file's modification time (local time).
+  void SetStamp(const std::string& rel, int year, int month, int day, int hour = 12,
+                int minute = 0, int second = 0) const;
+  // A shell script that is executable (a stand-in program).
+  void WriteScript(const std::string& rel, const std::string& body) const;
+
+  // Runs a program with the board as its working directory (unless the spec
+  // names one relative to the board).
+  RunResult Run(RunSpec spec) const;
+
+ private:
+  std::string dir_;
+};
+
+}  // namespace qov::test

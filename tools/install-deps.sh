@@ -1,0 +1,26 @@
+#!/bin/sh
+# Installs with apt-get only what this machine lacks for building and testing
+# the suite. Does nothing when everything is there.
+set -e
+need=""
+have_cmd() { command -v "$1" >/dev/null 2>&1; }
+have_file() { [ -e "$1" ]; }
+have_cmd cmake || need="$need cmake"
+have_cmd g++ || need="$need g++"
+have_cmd make || need="$need make"
+have_file /usr/include/gtest/gtest.h || need="$need libgtest-dev"
+have_file /usr/include/gmock/gmock.h || need="$need libgmock-dev"
+have_cmd faketime || need="$need faketime"
+have_file /usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 || need="$need libfaketime"
+have_cmd tmux || need="$need tmux"
+have_cmd clang++ || need="$need clang"
+ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 \
+  || need="$need libclang-rt-14-dev"
+have_cmd socat || need="$need socat"
+have_cmd strace || need="$need strace"
+if [ -n "$need" ]; then
+  echo "Installing:$need"
+  if [ "$(id -u)" != 0 ]; then SUDO=sudo; else SUDO=; fi
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $need >/dev/null
+fi
