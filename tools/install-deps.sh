@@ -18,6 +18,7 @@ ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 
   || need="$need libclang-rt-14-dev"
 have_cmd socat || need="$need socat"
 have_cmd strace || need="$need strace"
+have_file /usr/bin/time || need="$need time"
 if [ -n "$need" ]; then
   echo "Installing:$need"
   if [ "$(id -u)" != 0 ]; then SUDO=sudo; else SUDO=; fi

@@ -223,7 +223,14 @@ int ReadKey(bool watchBreak) {
       }
       return key;
     }
-    if (c.inputEnded) HangUp();
+    if (c.inputEnded) {
+      // A lone ESC just before the end is still the Esc key.
+      if (!c.decoder.pending()) HangUp();
+      std::vector<int> keys;
+      c.decoder.Timeout(keys);
+      c.keys.insert(c.keys.end(), keys.begin(), keys.end());
+      continue;
+    }
     if (c.decoder.pending()) {
       if (!ReadInput(kEscapeTimeoutMs) && !hangup) {
         std::vector<int> keys;

@@ -1,1 +1,91 @@
+#include "platform/dos_path.h"
+
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using namespace qov::platform;
+
+namespace {
+
+// A scratch tree used as drive roots; the working directory is restored.
+class DosPathTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    char tmpl[] = "/tmp/qovpath-XXXXXX";
+    root_ = mkdtemp(tmpl);
+    fs::create_directories(root_ + "/x/bbs");
+    fs::create_directories(root_ + "/cd/games");
+    std::ofstream(root_ + "/x/bbs/user.hst") << "u";
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    unsetenv("QOV_DRIVES");
+    ResetDrives();
+    fs::remove_all(root_);
+  }
+  void Map(const std::string& value) {
+    setenv("QOV_DRIVES", value.c_str(), 1);
+    ResetDrives();
+  }
+  fs::path old_;
+  std::string root_;
+};
+
+TEST_F(DosPathTest, DriveMapAndCaseInsensitiveComponents) {
+  Map("C=" + root_ + "/x");
+  EXPECT_EQ(ResolvePath("C:\\BBS\\USER.HST"), root_ + "/x/bbs/user.hst");
+  EXPECT_EQ(ResolvePath("c:/bbs/User.Hst"), root_ + "/x/bbs/user.hst");
+  // A name not there keeps its spelling; a trailing blank is ignored.
+  EXPECT_EQ(ResolvePath("C:\\BBS\\NEW.TXT "), root_ + "/x/bbs/NEW.TXT");
+  // Drive D is not mapped.
+  EXPECT_EQ(ResolvePath("D:\\FILES"), std::nullopt);
+}
+
+TEST_F(DosPathTest, DefaultDriveCIsTheRoot) {
+  unsetenv("QOV_DRIVES");
+  ResetDrives();
+  EXPECT_EQ(ResolvePath("C:\\tmp"), "/tmp");
+  EXPECT_EQ(ResolvePath("/usr/bin"), "/usr/bin");
+}
+
+TEST_F(DosPathTest, EachDriveKeepsItsDirectory) {
+  Map("C=" + root_ + "/x,D=" + root_ + "/cd");
+  fs::current_path(root_ + "/x");
+  ResetDrives();
+  EXPECT_EQ(CurrentDrive(), 'C');
+  EXPECT_EQ(CurrentDirectory(), "C:\\");
+  ASSERT_TRUE(ChangeDirectory("D:\\GAMES"));
+  // Changing D's directory keeps C current.
+  EXPECT_EQ(CurrentDrive(), 'C');
+  EXPECT_EQ(CurrentDirectory(), "C:\\");
+  EXPECT_EQ(CurrentDirectory('D'), "D:\\games");
+  ASSERT_TRUE(ChangeDirectory("BBS"));
+  EXPECT_EQ(CurrentDirectory(), "C:\\bbs");
+  EXPECT_EQ(fs::current_path(), root_ + "/x/bbs");
+  ASSERT_TRUE(SetCurrentDrive('D'));
+  EXPECT_EQ(fs::current_path(), root_ + "/cd/games");
+  EXPECT_EQ(ResolvePath("C:USER.HST"), root_ + "/x/bbs/user.hst");
+  ASSERT_TRUE(SetCurrentDrive('C'));
+  EXPECT_EQ(CurrentDirectory(), "C:\\bbs");
+  EXPECT_FALSE(SetCurrentDrive('E'));
+  EXPECT_FALSE(ChangeDirectory("NOWHERE"));
+  // ".." at a drive's root stays on the drive.
+  ASSERT_TRUE(ChangeDirectory("..\\..\\.."));
+  EXPECT_EQ(CurrentDirectory(), "C:\\");
+}
+
+TEST(DosPathHelpers, TrailingBackslashAndLastSeparator) {
+  EXPECT_EQ(WithTrailingBackslash(""), "");
+  EXPECT_EQ(WithTrailingBackslash("C:\\BBS"), "C:\\BBS\\");
+  EXPECT_EQ(WithTrailingBackslash("/srv/bbs/"), "/srv/bbs/");
+  EXPECT_EQ(LastSeparator("C:\\BBS/FILES\\X.LST"), 12u);
+  EXPECT_EQ(LastSeparator("NAME"), std::string_view::npos);
+}
+
+}  // namespace

@@ -1,1 +1,69 @@
+#include "platform/process.h"
+
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using namespace qov::platform;
+
+namespace {
+
+class ProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    char tmpl[] = "/tmp/qovproc-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    fs::create_directory(dir_ + "/doors");
+    // A stand-in door that records its arguments, one a line.
+    Script("doors/find", "for a in \"$@\"; do echo \"$a\"; done > args.out\nexit 3\n");
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+  void Script(const std::string& rel, const std::string& body) {
+    std::ofstream(dir_ + "/" + rel) << "#!/bin/sh\n" << body;
+    chmod((dir_ + "/" + rel).c_str(), 0755);
+  }
+  std::string Read(const std::string& rel) {
+    std::ifstream f(dir_ + "/" + rel);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }
+  fs::path old_;
+  std::string dir_;
+};
+
+TEST_F(ProcessTest, DosExeNameRunsTheBareExecutable) {
+  EXPECT_EQ(FindProgram("DOORS\\FIND.EXE"), "doors/find");
+  auto rc = RunProgram("DOORS\\FIND.EXE", {"$(touch pwned)", ";touch pwned", "A B"});
+  ASSERT_TRUE(rc);
+  EXPECT_EQ(*rc, 3);
+  // The words arrive literally; nothing was run by a shell.
+  EXPECT_EQ(Read("args.out"), "$(touch pwned)\n;touch pwned\nA B\n");
+  EXPECT_FALSE(fs::exists(dir_ + "/pwned"));
+}
+
+TEST_F(ProcessTest, MissingOrNotExecutableCannotStart) {
+  EXPECT_FALSE(RunProgram("NOPE.EXE", {}));
+  std::ofstream(dir_ + "/plain.txt") << "x";
+  EXPECT_FALSE(RunProgram("PLAIN.TXT", {}));
+}
+
+TEST_F(ProcessTest, ScriptRunsThroughTheInterpreterWithWords) {
+  std::ofstream(dir_ + "/job.bat") << "echo \"$1\" > job.out\n";
+  unsetenv("COMSPEC");
+  auto rc = RunScript("JOB.BAT", {"`touch pwned`"});
+  ASSERT_TRUE(rc);
+  EXPECT_EQ(*rc, 0);
+  EXPECT_EQ(Read("job.out"), "`touch pwned`\n");
+  EXPECT_FALSE(fs::exists(dir_ + "/pwned"));
+}
+
+}  // namespace

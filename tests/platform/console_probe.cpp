@@ -1,0 +1,22 @@
+// A tiny console program for the console tests: prints each key it reads as
+// a number, and "bye" from its exit handler.
+#include <string>
+
+#include "platform/console.h"
+#include "platform/program_exit.h"
+
+using namespace qov::platform;
+
+int main(int argc, char** argv) {
+  bool watch = argc > 1 && std::string(argv[1]) == "watch";
+  SetBreakPolicy(BreakPolicy::Flag);
+  AddExitHandler([] { ConsoleWrite("bye\r\n"); });
+  for (;;) {
+    int key = ReadKey(watch);
+    ConsoleWrite(std::to_string(key) + (BreakFlag() ? "!" : "") + " ");
+    SetBreakFlag(false);
+    if (key == 'q') break;
+  }
+  ConsoleWrite("\xc4\r\n");
+  ExitProgram(0);
+}

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "harness/harness.h"
+
+using namespace qov::test;
+
+namespace {
+
+RunResult Probe(const std::string& input, std::vector<std::string> args = {},
+                std::vector<std::pair<std::string, std::string>> env = {}) {
+  RunSpec spec;
+  spec.program = QOV_TEST_BIN_DIR "/console_probe";
+  spec.input = input;
+  spec.args = std::move(args);
+  spec.env = std::move(env);
+  spec.timeoutMs = 5000;
+  return Run(spec);
+}
+
+TEST(Console, KeysAndExtendedKeys) {
+  RunResult r = Probe("a\x1b[A\x7fq");
+  EXPECT_EQ(r.out, "97 0 72 8 113 \xc4\r\nbye\r\n");
+  EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST(Console, EndOfInputEndsTheWaitThroughTheExitHandlers) {
+  auto start = std::chrono::steady_clock::now();
+  RunResult r = Probe("x");
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - start).count();
+  EXPECT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "120 bye\r\n");
+  EXPECT_LT(ms, 2000);
+}
+
+TEST(Console, LoneEscapeAfterTheTimeout) {
+  RunResult r = Probe("\x1b");
+  EXPECT_EQ(r.out, "27 bye\r\n");
+}
+
+TEST(Console, CtrlCIsAKeyOrTheBreakEvent) {
+  EXPECT_EQ(Probe("\x03q").out, "3 113 \xc4\r\nbye\r\n");
+  // Watching for Ctrl-C: no key, the flag is set for the next key.
+  EXPECT_EQ(Probe("\x03q", {"watch"}).out, "113! \xc4\r\nbye\r\n");
+}
+
+TEST(Console, Utf8Charset) {
+  RunResult r = Probe("q", {}, {{"QOV_CHARSET", "utf-8"}});
+  EXPECT_EQ(r.out, "113 \xe2\x94\x80\r\nbye\r\n");
+}
+
+}  // namespace
