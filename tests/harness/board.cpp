@@ -82,7 +82,7 @@ void Board::WriteScript(const std::string& rel, const std::string& body) const {
 RunResult Board::Run(RunSpec spec) const {
   if (spec.cwd.empty()) spec.cwd = dir_;
   else if (spec.cwd[0] != '/') spec.cwd = Path(spec.cwd);
-  return qov::test::Run(spec);
+  return RunBinary(spec);
 }
 
 }  // namespace qov::test

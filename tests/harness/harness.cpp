@@ -42,7 +42,7 @@ std::string CrLf(const std::vector<std::string>& lines) {
   return out;
 }
 
-RunResult Run(const RunSpec& spec) {
+RunResult RunBinary(const RunSpec& spec) {
   RunResult result;
   int in[2], out[2], err[2];
   if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return result;

@@ -30,7 +30,7 @@ struct RunResult {
 
 // The path of a built program.
 std::string BinPath(const std::string& name);
-RunResult Run(const RunSpec& spec);
+RunResult RunBinary(const RunSpec& spec);
 
 // Text lines joined with CR LF after each.
 std::string CrLf(const std::vector<std::string>& lines);

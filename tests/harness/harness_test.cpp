@@ -23,7 +23,7 @@ TEST(Harness, TimeLimitKillsAHangingProgram) {
   spec.program = "/bin/sleep";
   spec.args = {"20"};
   spec.timeoutMs = 200;
-  RunResult r = Run(spec);
+  RunResult r = RunBinary(spec);
   EXPECT_TRUE(r.timedOut);
 }
 
@@ -32,7 +32,7 @@ TEST(Harness, FakeTimeSetsTheClock) {
   spec.program = "/bin/date";
   spec.args = {"+%Y-%m-%d %H:%M"};
   spec.fakeTime = "1990-05-31 18:30:00";
-  EXPECT_EQ(Run(spec).out, "1990-05-31 18:30\n");
+  EXPECT_EQ(RunBinary(spec).out, "1990-05-31 18:30\n");
 }
 
 TEST(Harness, BoardWritesCrLfTextAndStamps) {

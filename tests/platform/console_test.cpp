@@ -16,7 +16,7 @@ RunResult Probe(const std::string& input, std::vector<std::string> args = {},
   spec.args = std::move(args);
   spec.env = std::move(env);
   spec.timeoutMs = 5000;
-  return Run(spec);
+  return RunBinary(spec);
 }
 
 TEST(Console, KeysAndExtendedKeys) {
