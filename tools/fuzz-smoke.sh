@@ -8,7 +8,7 @@ seconds=${2:-10}
 top=$(cd "$(dirname "$0")/.." && pwd)
 status=0
 for target in "$bindir"/*; do
-  [ -x "$target" ] || continue
+  [ -f "$target" ] && [ -x "$target" ] || continue
   name=$(basename "$target")
   corpus="$top/fuzz/corpus/$name"
   work=$(mktemp -d)
