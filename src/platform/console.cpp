@@ -35,6 +35,7 @@ const char* volatile emergencyRestore = nullptr;
 volatile sig_atomic_t breakPolicy = static_cast<int>(BreakPolicy::Flag);
 volatile sig_atomic_t rawActive = 0;
 struct termios savedMode;
+void (*keyWaitHook)() = nullptr;
 
 struct Console {
   bool initialised = false;
@@ -208,9 +209,12 @@ bool BreakFlag() {
 
 void SetBreakFlag(bool value) { breakFlag = value ? 1 : 0; }
 
+void SetKeyWaitHook(void (*hook)()) { keyWaitHook = hook; }
+
 int ReadKey(bool watchBreak) {
   Console& c = C();
   ConsoleFlush();
+  if (keyWaitHook) keyWaitHook();
   if (c.stdinTty) EnterRawMode();
   for (;;) {
     CheckHangup();
@@ -246,6 +250,7 @@ int ReadKey(bool watchBreak) {
 bool KeyWaiting() {
   Console& c = C();
   ConsoleFlush();
+  if (keyWaitHook) keyWaitHook();
   if (!c.keys.empty() || c.inputEnded) return true;
   if (c.stdinTty) EnterRawMode();
   ReadInput(0);

@@ -47,6 +47,10 @@ void SetEmergencyRestore(const char* sequence);
 bool BreakFlag();
 void SetBreakFlag(bool value);
 
+// Runs before every key wait (ReadKey, KeyWaiting), after the output is
+// flushed: the local screen puts itself on the terminal there.
+void SetKeyWaitHook(void (*hook)());
+
 // Waits for one key, blocking (never polling). Returns its byte; an extended
 // key gives 0 and then its scan code on the next call. With watchBreak a
 // Ctrl-C is the break event and is not returned as a key.
