@@ -12,6 +12,13 @@ LineReader::LineReader(File file, std::size_t bufferSize, CtrlZRule ctrlZ)
 LineReader::LineReader(std::string_view dosPath, std::size_t bufferSize, CtrlZRule ctrlZ)
     : LineReader(OpenFile(dosPath, OpenMode::Read), bufferSize, ctrlZ) {}
 
+LineReader LineReader::OverBytes(std::string_view bytes, std::size_t bufferSize,
+                                 CtrlZRule ctrlZ) {
+  LineReader reader(File(), bufferSize, ctrlZ);
+  reader.chunk_.assign(bytes);
+  return reader;
+}
+
 bool LineReader::Fill() {
   if (ended_ || !file_.isOpen()) {
     ended_ = true;
@@ -19,6 +26,7 @@ bool LineReader::Fill() {
     pos_ = 0;
     return false;
   }
+  chunkStart_ += chunk_.size();
   if (chunk_.size() != kChunk) chunk_.resize(kChunk);
   long got = file_.Read(chunk_.data(), kChunk);
   if (got <= 0) {
@@ -41,6 +49,7 @@ int LineReader::Peek() {
 
 bool LineReader::Next(std::string& line) {
   line.clear();
+  if (Peek() >= 0) lineStart_ = chunkStart_ + pos_;
   for (;;) {
     int c = Peek();
     if (c < 0) return !line.empty();
@@ -78,8 +87,7 @@ bool LineReader::Next(std::string& line) {
 
 std::vector<std::string> SplitLines(std::string_view bytes, std::size_t bufferSize,
                                     CtrlZRule ctrlZ) {
-  LineReader reader(File(), bufferSize, ctrlZ);
-  reader.chunk_.assign(bytes);
+  LineReader reader = LineReader::OverBytes(bytes, bufferSize, ctrlZ);
   std::vector<std::string> out;
   std::string line;
   while (reader.Next(line)) out.push_back(line);

@@ -6,6 +6,7 @@
 // (26) or the end of the file ends the file; a read error ends it too.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,14 +27,20 @@ class LineReader {
   LineReader(std::string_view dosPath, std::size_t bufferSize,
              CtrlZRule ctrlZ = CtrlZRule::EndsFile);
 
+  // Reads bytes already in memory with the same rules.
+  static LineReader OverBytes(std::string_view bytes, std::size_t bufferSize,
+                              CtrlZRule ctrlZ = CtrlZRule::EndsFile);
+
   bool isOpen() const { return file_.isOpen(); }
   // The next line or piece, without its line end. False at the end of the file.
   bool Next(std::string& line);
+  // The offset from the start of the file (or bytes) of the first byte of
+  // the line last returned by Next, for callers that rewrite a line in place.
+  std::uint64_t lineStart() const { return lineStart_; }
   // True when reading stopped at a read error.
   bool failed() const { return failed_; }
 
  private:
-  friend std::vector<std::string> SplitLines(std::string_view, std::size_t, CtrlZRule);
   bool Fill();
   int Peek();
 
@@ -42,6 +49,8 @@ class LineReader {
   CtrlZRule ctrlZ_;
   std::string chunk_;
   std::size_t pos_ = 0;
+  std::uint64_t chunkStart_ = 0;  // file offset of chunk_[0]
+  std::uint64_t lineStart_ = 0;
   bool ended_ = false;
   bool failed_ = false;
 };

@@ -64,4 +64,28 @@ TEST(LineReader, ReadsAFileLikeMemory) {
   EXPECT_FALSE(missing.Next(line));
 }
 
+// Line starts are file offsets, also past the first read chunk.
+TEST(LineReader, TellsWhereEachLineStarts) {
+  std::string bytes = "ab\r\n\ncdefg\rh";
+  LineReader r = LineReader::OverBytes(bytes, 3);
+  std::vector<std::pair<std::string, std::uint64_t>> got;
+  std::string line;
+  while (r.Next(line)) got.emplace_back(line, r.lineStart());
+  std::vector<std::pair<std::string, std::uint64_t>> want{
+      {"ab", 0}, {"", 4}, {"cde", 5}, {"fg", 8}, {"h", 11}};
+  EXPECT_EQ(got, want);
+
+  char tmpl[] = "/tmp/qovlines-XXXXXX";
+  std::string dir = mkdtemp(tmpl);
+  std::string big(100000, 'x');
+  std::ofstream(dir + "/f", std::ios::binary) << big << "\r\nlast\r\n";
+  LineReader file(dir + "/f", 200000);
+  ASSERT_TRUE(file.Next(line));
+  EXPECT_EQ(file.lineStart(), 0u);
+  ASSERT_TRUE(file.Next(line));
+  EXPECT_EQ(line, "last");
+  EXPECT_EQ(file.lineStart(), 100002u);
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
