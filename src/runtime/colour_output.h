@@ -1,0 +1,101 @@
+// Colour-coded text: the host's in-band codes ("^C", "^X", "^L" ...) turned
+// into ANSI escape sequences for colour callers or into plain text.
+//
+// One ColourOutput per program holds the caller's mode, the regions and
+// pacing of the text being written, the colour last sent and the ten colour
+// schemes. WriteCoded builds the bytes of one text and hands them to the
+// terminal in one piece (split only where a ^D pause or a ^P wait falls).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "runtime/terminal.h"
+
+namespace qov::runtime {
+
+// Up to three SGR parameters of at most 2 characters; the scheme uses them
+// up to the first empty one.
+struct ColourScheme {
+  std::array<std::string, 3> parameters;
+};
+using ColourSchemes = std::array<ColourScheme, 10>;
+
+// The built-in schemes, used where "COLOUR.HST" does not name a number.
+ColourSchemes BuiltInSchemes();
+
+// The attributes last sent to the terminal.
+struct CurrentColour {
+  std::string foreground, background, bold, blink;
+  bool operator==(const CurrentColour&) const = default;
+};
+
+// Differences between the programs that carry this module.
+struct ColourOptions {
+  // ^L in plain mode writes a form feed; the file viewer writes nothing.
+  bool plainFormFeed = true;
+};
+
+class ColourOutput {
+ public:
+  explicit ColourOutput(Terminal* terminal = &ConsoleTerminal(), ColourOptions options = {});
+
+  bool colourMode = false;
+  std::uint16_t charDelay = 0;
+  bool ansiOnlyRegion = false;
+  bool plainOnlyRegion = false;
+  std::uint16_t visibleCount = 0;
+  CurrentColour currentColour;
+  ColourSchemes schemes = BuiltInSchemes();
+  ColourOptions options;
+
+  // Writes a text interpreting its codes; sets visibleCount.
+  void WriteCoded(std::string_view text);
+  // One character, obeying the regions and the pacing.
+  void PutChar(char ch);
+  // ESC "[0m" through PutChar (callers use it in colour mode only).
+  void ResetColour();
+  // Bytes straight to the terminal: line ends, rub-outs, plain console text.
+  void WriteDirect(std::string_view bytes);
+  void LineEnd() { WriteDirect("\r\n"); }
+  // Reads dir + "COLOUR.HST" into the schemes (dir ends with a backslash or
+  // is empty); a missing file keeps the schemes as they are.
+  void LoadColourSchemes(std::string_view dir);
+
+  Terminal& terminal() { return *terminal_; }
+
+ private:
+  Terminal* terminal_;
+};
+
+// The program's one instance. Tests may assign a fresh one with their own
+// terminal.
+ColourOutput& Colour();
+
+// The same operations on the program's instance.
+void WriteCoded(std::string_view text);
+void PutChar(char ch);
+void ResetColour();
+void WriteDirect(std::string_view bytes);
+void LineEnd();
+void LoadColourSchemes(std::string_view dir);
+
+// If dir + "VERTICAL.MNU" exists, replaces keyTemplate by its first line (at
+// most 65 characters); otherwise leaves it unchanged.
+void ReadKeyTemplate(std::string_view dir, std::string& keyTemplate);
+
+// The pure readers behind LoadColourSchemes: one line of "COLOUR.HST", and a
+// whole file's bytes, applied to schemes.
+void ApplySchemeLine(std::string_view line, ColourSchemes& schemes);
+void ApplySchemeFile(std::string_view bytes, ColourSchemes& schemes);
+
+// Updates a colour record for one SGR parameter as it is sent.
+void RecordParameter(std::string_view parameter, CurrentColour& colour);
+
+// True when a text holds a "^C" or "^c" code (prompts without one get a
+// default colour put in front).
+bool HasColourCode(std::string_view text);
+
+}  // namespace qov::runtime

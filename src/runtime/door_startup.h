@@ -1,0 +1,83 @@
+// Door start-up: the caller's values from the command line, the banner, the
+// scratch directory and the caller's access level.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qov::runtime {
+
+enum class DoorKind { Finder, Viewer };
+
+// The caller values a door takes from its command line.
+struct CallerInfo {
+  bool colourMode = false;   // A with Y
+  bool showBanner = true;    // C with N turns it off
+  bool expertMode = false;   // E with Y
+  bool hotKeyMode = false;   // H with Y
+  std::string firstName;     // F (file finder), up to 40 characters
+  std::string lastName;      // L (file finder), up to 40 characters
+  bool mailbagMode = false;  // M with Y (file finder)
+  std::string hostVersion;   // V (file finder), 3 characters
+  bool searchBlocked = false;  // B with Y (file viewer)
+  bool convertMode = false;    // A with E (file viewer)
+
+  // The member-list edition of the host: M as the version's second character.
+  bool memberListEdition() const;
+};
+
+// Reads the command words into CallerInfo; empty when a word's letter is not
+// one the door knows.
+std::optional<CallerInfo> ParseDoorCommandLine(const std::vector<std::string>& words,
+                                               DoorKind door);
+
+inline constexpr std::string_view kInvalidParameter = "Invalid command line parameter specified.";
+
+// Start-up step one: Ctrl-C only sets the break flag.
+void StartDoor();
+
+// The banner: a clear screen and "^C0" in colour mode, else a line end; then,
+// when shown, the program name, a blank, the version and a line end.
+void WriteBanner(std::string_view programName, std::string_view version, bool colourMode,
+                 bool showBanner);
+
+// A scratch directory below the current directory and the results file in
+// it. Removed (results file first) by Remove, and on every way the program
+// ends unless KeepAtExit was called.
+class ScratchDirectory {
+ public:
+  ScratchDirectory(std::string dir, std::string resultsFile);
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  const std::string& dir() const { return dir_; }
+  const std::string& resultsFile() const { return resultsFile_; }
+  // Creates the directory; one left by an earlier run is used as it is.
+  void Create() const;
+  bool ResultsExist() const;
+  void DeleteResults() const;
+  // Deletes the results file and removes the directory, when they exist.
+  void Remove() const;
+  // The results stay for the next run when the program ends now.
+  void KeepAtExit() { keep_ = true; }
+
+ private:
+  std::string dir_;
+  std::string resultsFile_;
+  int exitHandler_ = -1;
+  bool keep_ = false;
+};
+
+// The caller's access level: the validationLevel of the first record in
+// hostMainDir + "USER.HST" matching first name, "*", last name (the names'
+// own "*" and "?" match literally; a caller without any name has no record);
+// 0 when none matches. Empty when "USER.HST" does not exist.
+std::optional<std::uint16_t> CallerAccessLevel(std::string_view hostMainDir,
+                                               std::string_view firstName,
+                                               std::string_view lastName);
+
+}  // namespace qov::runtime

@@ -1,0 +1,47 @@
+// The system error log "SYSTEM.ERR": problems the sysop must fix are shown to
+// the caller, who presses RETURN, and appended as one line to the log in the
+// host main directory.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qov::runtime {
+
+// The program's texts around a system error.
+struct SystemErrorStyle {
+  std::string programName;         // "QOVFIND3"
+  std::string colour = "^X1";      // the colour code of both lines ("^X4": the file finder)
+  std::string afterHead;           // written after the object ("^C0": the converter)
+  std::string afterNotify = "^C0"; // written after the notify line (empty: the file viewer)
+};
+
+struct SystemErrorState {
+  SystemErrorStyle style;
+  std::string hostMainDir;  // with its backslash; empty: the current directory
+  // False until the log may be written (the converter before it has its
+  // host main directory): then only the first line is shown.
+  bool logging = true;
+};
+
+// The program's error state.
+SystemErrorState& ErrorLog();
+void SetSystemErrorStyle(SystemErrorStyle style);
+void SetErrorLogDirectory(std::string_view hostMainDir);
+void SetErrorLogging(bool logging);
+
+// Today's date as DD-MM-YY.
+std::string FormatDate();
+
+// One log line with its CR LF: program, date, text, object in upper case.
+std::string SystemErrorLine(std::string_view programName, std::string_view date,
+                            std::string_view text, std::string_view object);
+
+// Shows the error, waits for RETURN, appends the log line and, when fatal,
+// ends the program with exit code 0.
+void SystemError(std::string_view text, std::string_view object, bool fatal);
+
+// ASCII upper case.
+std::string UpperCase(std::string_view text);
+
+}  // namespace qov::runtime

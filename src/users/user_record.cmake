@@ -1,0 +1,5 @@
+# The host's user record, linked by the file finder, the message tool and the
+# user maintenance program.
+add_library(qov_user_record STATIC ${CMAKE_CURRENT_LIST_DIR}/user_record.cpp)
+target_include_directories(qov_user_record PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(qov_user_record PUBLIC qov_platform)

@@ -1,0 +1,86 @@
+// The host's user file "USER.HST": 73-byte records back to back, no header.
+//
+// A record keeps the bytes it was read from, so fields the suite does not
+// use (the reserved bytes, what follows a text's NUL) go back out unchanged.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/record_fields.h"
+
+namespace qov::users {
+
+inline constexpr std::size_t kUserRecordSize = 73;
+inline constexpr std::size_t kNameSize = 41;
+inline constexpr std::size_t kPasswordSize = 17;
+
+struct UserRecord {
+  std::string name;          // first name, one space, last name
+  std::string password;
+  std::uint8_t validationLevel = 0;
+  bool ansi = false;
+  bool hotKeys = false;
+  platform::PackedDate lastCallDate;
+  bool expert = false;
+  std::uint8_t editor = 0;   // 0 to 3
+  // The bytes as read; Encode starts from them.
+  std::array<std::uint8_t, kUserRecordSize> raw{};
+};
+
+UserRecord DecodeUserRecord(const std::uint8_t* bytes);
+// Writes the record's 73 bytes: the raw bytes with the changed fields put in.
+void EncodeUserRecord(const UserRecord& record, std::uint8_t* bytes);
+
+// The records of a file's bytes; a tail shorter than a record is ignored.
+std::vector<UserRecord> ScanUserRecords(std::string_view bytes);
+
+// dir + "USER.HST" (a backslash added when dir does not end with one).
+std::string UserFilePath(std::string_view hostMainDir);
+
+// The pattern that finds a caller's own record: first name, "*", last name,
+// with any "*" or "?" inside the names matched literally.
+std::string CallerNamePattern(std::string_view firstName, std::string_view lastName);
+
+// The user file, opened for reading and writing (reading only when it cannot
+// be written).
+class UserFile {
+ public:
+  static std::optional<UserFile> Open(std::string_view path);
+
+  // The next record from the current position; false at the end (a short
+  // read).
+  bool Next(UserRecord& record);
+  // Goes to record k (from 0).
+  bool SeekRecord(std::uint64_t k);
+  // The first record from the start whose name matches the wildcard
+  // pattern; the position is then just behind it.
+  std::optional<UserRecord> FindByName(std::string_view pattern);
+  // Writes the record just read back in its place.
+  bool RewriteLast(const UserRecord& record);
+  // Removes the record just read; the records behind it move down one place
+  // and record then holds the one that moved into its place (unchanged when
+  // it was the last).
+  bool RemoveLast(UserRecord& record);
+  // Whole records in the file.
+  std::uint64_t Count();
+  bool readOnly() const { return file_.readOnly(); }
+  platform::File& file() { return file_; }
+
+ private:
+  explicit UserFile(platform::File file) : file_(std::move(file)) {}
+  platform::File file_;
+};
+
+// The first record matching the pattern in the file at path; empty when the
+// file cannot be opened or nothing matches. found tells the file could be read.
+std::optional<UserRecord> FindUser(std::string_view path, std::string_view pattern,
+                                   bool* fileFound = nullptr);
+
+}  // namespace qov::users
