@@ -1,0 +1,61 @@
+#include "messages/command_line.h"
+
+namespace qov::messages {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDateSeparator(char c) { return c == '/' || c == '-' || c == ':'; }
+
+}  // namespace
+
+std::optional<std::uint32_t> ParsePurgeDate(std::string_view text) {
+  int parts[3];
+  std::size_t i = 0;
+  for (int p = 0; p < 3; ++p) {
+    if (p > 0) {
+      if (i >= text.size() || !IsDateSeparator(text[i])) return std::nullopt;
+      ++i;
+    }
+    std::size_t start = i;
+    int value = 0;
+    while (i < text.size() && IsDigit(text[i]) && i - start < 2) value = value * 10 + (text[i++] - '0');
+    if (i == start) return std::nullopt;
+    parts[p] = value;
+  }
+  if (i != text.size()) return std::nullopt;
+  int day = parts[0], month = parts[1], year = parts[2];
+  if (day > 31 || month > 12) return std::nullopt;
+  return static_cast<std::uint32_t>(year * 10000 + month * 100 + day);
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& words) {
+  CommandLine cl;
+  if (words.size() != 1) return cl;
+  const std::string& w = words[0];
+  if (w.size() >= 2 && w[0] == '/') {
+    char letter = static_cast<char>(w[1] & ~0x20);
+    if (letter == 'A') {
+      cl.mode = RunMode::AllMessages;
+    } else if (letter == 'K' || letter == 'D') {
+      cl.mode = letter == 'K' ? RunMode::PurgeConfirm : RunMode::DatePurge;
+      cl.dateText = w.substr(2);
+      std::optional<std::uint32_t> date = ParsePurgeDate(cl.dateText);
+      if (date)
+        cl.purgeDate = *date;
+      else
+        cl.dateError = true;
+    }
+  } else if (!w.empty() && IsDigit(w[0])) {
+    int n = 0;
+    for (std::size_t i = 0; i < w.size() && i < 3 && IsDigit(w[i]); ++i) n = n * 10 + (w[i] - '0');
+    cl.startArea = n < 1 ? 1 : n;
+  }
+  return cl;
+}
+
+std::string DateErrorText() {
+  return "\r\nInvalid date specified. Date should be in format dd/mm/yy\r\n\r\n"
+         "Use  /D21/04/89  or /K21-04-89  for example.\r\n";
+}
+
+}  // namespace qov::messages

@@ -1,0 +1,96 @@
+#include "messages/message_index.h"
+
+#include <vector>
+
+#include "platform/dos_path.h"
+
+namespace qov::messages {
+
+namespace pf = qov::platform;
+
+std::string IndexPath(std::string_view indexDirectory) {
+  return pf::WithTrailingBackslash(indexDirectory) + "MESSAGE.IDX";
+}
+
+bool MessageIndex::Open(std::string_view indexDirectory) {
+  Close();
+  path_ = IndexPath(indexDirectory);
+  if (!pf::FileExists(path_)) return false;
+  file_ = pf::OpenFile(path_, pf::OpenMode::ReadWriteOrRead);
+  return file_.isOpen();
+}
+
+bool MessageIndex::Create(std::string_view indexDirectory) {
+  Close();
+  path_ = IndexPath(indexDirectory);
+  file_ = pf::OpenFile(path_, pf::OpenMode::Create);
+  return file_.isOpen();
+}
+
+void MessageIndex::Close() { file_.Close(); }
+
+std::uint32_t MessageIndex::Count() {
+  if (!file_.isOpen()) return 0;
+  std::optional<std::uint64_t> size = file_.Size();
+  return size ? static_cast<std::uint32_t>(*size / kHeaderSize) : 0;
+}
+
+std::optional<HeaderRecord> MessageIndex::ReadAt(std::uint64_t offset) {
+  std::uint8_t bytes[kHeaderSize];
+  if (!file_.isOpen() || !file_.Seek(offset) || !file_.ReadExact(bytes, sizeof bytes))
+    return std::nullopt;
+  return DecodeHeader(bytes);
+}
+
+bool MessageIndex::WriteAt(std::uint64_t offset, const HeaderRecord& header) {
+  if (!file_.isOpen() || file_.readOnly()) return false;
+  auto bytes = EncodeHeader(header);
+  return file_.Seek(offset) && file_.Write(bytes.data(), bytes.size());
+}
+
+bool MessageIndex::AppendHeader(const HeaderRecord& header) {
+  // A torn piece at the end is no record; the new header takes its place so
+  // that it stays on a record boundary.
+  std::uint64_t at = static_cast<std::uint64_t>(Count()) * kHeaderSize;
+  if (!WriteAt(at, header)) return false;
+  std::optional<std::uint64_t> size = file_.Size();
+  if (size && *size > at + kHeaderSize) {
+    file_.Seek(at + kHeaderSize);
+    file_.Truncate();
+  }
+  return true;
+}
+
+bool MessageIndex::RemoveIndexSlot(std::uint64_t offset) {
+  if (!file_.isOpen() || file_.readOnly()) return false;
+  std::optional<std::uint64_t> size = file_.Size();
+  if (!size || offset + kHeaderSize > *size) return false;
+  std::string rest(*size - offset - kHeaderSize, '\0');
+  std::string head(offset, '\0');
+  if (!file_.Seek(0) || !file_.ReadExact(head.data(), head.size())) return false;
+  if (!file_.Seek(offset + kHeaderSize) || !file_.ReadExact(rest.data(), rest.size()))
+    return false;
+  pf::ReplaceFile replacement(path_);
+  if (!replacement.isOpen() || !replacement.Write(head) || !replacement.Write(rest) ||
+      !replacement.Commit())
+    return false;
+  // The handle still names the old file; reopen the new one.
+  file_ = pf::OpenFile(path_, pf::OpenMode::ReadWriteOrRead);
+  return file_.isOpen();
+}
+
+bool MessageIndex::Empty() {
+  if (!file_.isOpen() || file_.readOnly()) return false;
+  return file_.Seek(0) && file_.Truncate();
+}
+
+std::uint16_t MessageIndex::NextTextNumber() {
+  std::uint32_t count = Count();
+  if (count == 0) return 1;
+  std::optional<HeaderRecord> last =
+      ReadAt(static_cast<std::uint64_t>(count - 1) * kHeaderSize);
+  if (!last) return 1;
+  return static_cast<std::uint16_t>(last->textNumber + 1);
+}
+
+}  // namespace qov::messages

@@ -1,0 +1,94 @@
+#include "messages/purge.h"
+
+#include <gtest/gtest.h>
+
+#include "messages/test_dir.h"
+
+using namespace qov::messages;
+using namespace qov::messages::testing;
+
+namespace {
+
+struct PurgeFixture : ::testing::Test {
+  ScratchDir d;
+  AreaDirectories dirs{d.dir(), d.dir()};
+  // Messages 1-4: two old ones between two new ones.
+  std::string MakeBase() {
+    std::string idx;
+    const std::uint32_t dates[] = {900101, 891231, 890101, 1000101};
+    for (std::uint16_t t = 1; t <= 4; ++t) {
+      idx += HeaderBytes(MakeHeader(t, dates[t - 1]));
+      d.Write(std::to_string(t) + ".MSG", "text " + std::to_string(t));
+    }
+    d.Write("MESSAGE.IDX", idx);
+    return idx;
+  }
+};
+
+}  // namespace
+
+TEST_F(PurgeFixture, KeepsMessagesOnOrAfterTheDateInOrder) {
+  std::string idx = MakeBase();
+  PurgeResult r = PurgeArea(dirs, 900101);
+  EXPECT_TRUE(r.completed);
+  EXPECT_EQ(r.kept, 2u);
+  EXPECT_EQ(d.Read("MESSAGE.IDX"), idx.substr(0, 142) + idx.substr(3 * 142));
+  EXPECT_TRUE(d.Exists("1.MSG"));
+  EXPECT_FALSE(d.Exists("2.MSG"));
+  EXPECT_FALSE(d.Exists("3.MSG"));
+  EXPECT_TRUE(d.Exists("4.MSG"));
+}
+
+TEST_F(PurgeFixture, AllOldLeavesNoIndexAndNoTemporaryFile) {
+  MakeBase();
+  PurgeResult r = PurgeArea(dirs, 1100101);
+  EXPECT_TRUE(r.completed);
+  EXPECT_FALSE(d.Exists("MESSAGE.IDX"));
+  for (auto& e : std::filesystem::directory_iterator(d.dir()))
+    ADD_FAILURE() << "left behind: " << e.path();
+}
+
+TEST_F(PurgeFixture, NothingOldRewritesTheSameContent) {
+  std::string idx = MakeBase() + "torn";
+  d.Write("MESSAGE.IDX", idx);
+  PurgeArea(dirs, 101);
+  EXPECT_EQ(d.Read("MESSAGE.IDX"), idx.substr(0, 4 * 142));
+}
+
+TEST_F(PurgeFixture, AFailedRewriteKeepsTheOldIndexAndEveryText) {
+  std::string idx = MakeBase();
+  for (auto faults : {qov::platform::FileFaults{.failWriteAfterBytes = 10},
+                      qov::platform::FileFaults{.failRename = true}}) {
+    qov::platform::SetFaultsForTest(faults);
+    PurgeResult r = PurgeArea(dirs, 900101);
+    qov::platform::SetFaultsForTest({});
+    EXPECT_FALSE(r.completed);
+    EXPECT_EQ(d.Read("MESSAGE.IDX"), idx);
+    for (int t = 1; t <= 4; ++t) EXPECT_TRUE(d.Exists(std::to_string(t) + ".MSG")) << t;
+  }
+}
+
+TEST_F(PurgeFixture, ATextStillUsedByAKeptHeaderStays) {
+  std::string idx = HeaderBytes(MakeHeader(5, 800101)) + HeaderBytes(MakeHeader(5, 990101));
+  d.Write("MESSAGE.IDX", idx);
+  d.Write("5.MSG", "shared");
+  PurgeArea(dirs, 900101);
+  EXPECT_TRUE(d.Exists("5.MSG"));
+}
+
+TEST_F(PurgeFixture, MissingIndexIsNoWork) {
+  EXPECT_FALSE(PurgeArea(dirs, 900101).indexFound);
+}
+
+TEST_F(PurgeFixture, LargeIndexCrossesReadBlocks) {
+  std::string idx, expect;
+  for (std::uint16_t t = 1; t <= 1200; ++t) {
+    std::string rec = HeaderBytes(MakeHeader(t, t % 3 ? 900101 : 800101));
+    idx += rec;
+    if (t % 3) expect += rec;
+  }
+  d.Write("MESSAGE.IDX", idx);
+  PurgeResult r = PurgeArea(dirs, 900101);
+  EXPECT_EQ(r.kept, 800u);
+  EXPECT_EQ(d.Read("MESSAGE.IDX"), expect);
+}

@@ -1,0 +1,47 @@
+#include "messages/text_util.h"
+
+namespace qov::messages {
+
+std::string Trim(std::string_view text) {
+  std::size_t b = text.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  std::size_t e = text.find_last_not_of(' ');
+  return std::string(text.substr(b, e - b + 1));
+}
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && Upper(a) == Upper(b);
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+std::string ReduceFirstGap(std::string_view text) {
+  std::size_t gap = text.find(' ');
+  if (gap == std::string_view::npos) return std::string(text);
+  std::size_t next = text.find_first_not_of(' ', gap);
+  if (next == std::string_view::npos) return std::string(text);
+  return std::string(text.substr(0, gap + 1)) + std::string(text.substr(next));
+}
+
+std::string TidyName(std::string_view text) { return ReduceFirstGap(Trim(Upper(text))); }
+
+long LeadingNumber(std::string_view text, long limit) {
+  long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') break;
+    value = value * 10 + (c - '0');
+    if (value > limit) return limit;
+  }
+  return value;
+}
+
+}  // namespace qov::messages
