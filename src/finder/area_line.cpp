@@ -1,0 +1,70 @@
+#include "finder/area_line.h"
+
+#include <string>
+
+namespace qov::finder {
+namespace {
+
+constexpr std::size_t kLevelWidth = 55;
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// Takes the text up to the next ";" (or the end) off the front of rest.
+std::string_view NextField(std::string_view& rest) {
+  std::size_t semi = rest.find(';');
+  std::string_view field = rest.substr(0, semi);
+  rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
+  return field;
+}
+
+std::string Field(std::string_view& rest, std::size_t width) {
+  return std::string(TrimBlanks(NextField(rest).substr(0, width)));
+}
+
+// Digits only; empty when there are none.
+std::optional<std::uint32_t> Decimal(std::string_view s) {
+  if (s.empty()) return std::nullopt;
+  std::uint32_t value = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint32_t>(c - '0');
+    if (value > 65535) value = 65535;
+  }
+  return value;
+}
+
+}  // namespace
+
+std::uint16_t ParseLevel(std::string_view field) {
+  std::optional<std::uint32_t> value = Decimal(TrimBlanks(field));
+  return static_cast<std::uint16_t>(value ? *value : 65535);
+}
+
+FileArea ParseAreaLine(std::string_view line, AreaLineKind kind) {
+  FileArea area;
+  std::string_view rest = line;
+  area.areaDir = Field(rest, kAreaTextWidth);
+  area.minLevel = ParseLevel(Field(rest, kLevelWidth));
+  if (kind == AreaLineKind::CdRom) area.listPath = Field(rest, kAreaTextWidth);
+  area.areaName = Field(rest, kAreaTextWidth);
+  area.memberList = Field(rest, kMemberListWidth);
+  return area;
+}
+
+bool IsCdStartLine(std::string_view line) {
+  return TrimBlanks(line).substr(0, 2) == "S:";
+}
+
+std::optional<std::uint16_t> CdStartNumber(std::string_view line) {
+  // The number follows "S:" after any blanks; "S:100" counts as well as
+  // "S: 100".
+  std::optional<std::uint32_t> value = Decimal(TrimBlanks(TrimBlanks(line).substr(2)));
+  if (!value) return std::nullopt;
+  return static_cast<std::uint16_t>(*value);
+}
+
+}  // namespace qov::finder

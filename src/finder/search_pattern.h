@@ -1,0 +1,23 @@
+// Turning a caller's search text into the pattern a whole list line is
+// matched against: the text anywhere in the line.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qov::finder {
+
+struct SearchPattern {
+  std::string pattern;     // upper case, with "*" and "?" wildcards
+  bool matchAll = false;   // the caller typed a single "*"
+};
+
+// The text in upper case with a "*" put in front and at the end unless it
+// already has one there. Both stars are kept even when the text fills its
+// field, so a long text still matches anywhere in the line.
+SearchPattern BuildSearchPattern(std::string_view typed);
+
+// True when a list line is one of the results.
+bool LineMatches(std::string_view line, const SearchPattern& search);
+
+}  // namespace qov::finder

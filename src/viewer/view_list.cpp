@@ -1,0 +1,86 @@
+#include "viewer/view_list.h"
+
+#include <string>
+
+namespace qov::viewer {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A caret and a character that is no code vanish without output; put
+// between an open colour number and the list number they keep the two
+// apart.
+constexpr std::string_view kCodeBreak = "^K";
+
+enum class Tail {
+  Closed,      // nothing in front of the "*" can take a digit
+  OpenNumber,  // a ^C, ^D or ^X code with fewer than two digits
+  LoneCaret,   // a caret that would pair with the first digit
+};
+
+// How the text in front of the "*" ends, read code by code as the colour
+// output reads it.
+Tail TailOf(std::string_view prefix) {
+  std::size_t i = 0;
+  Tail tail = Tail::Closed;
+  while (i < prefix.size()) {
+    tail = Tail::Closed;
+    if (prefix[i] != '^') {
+      ++i;
+      continue;
+    }
+    if (i + 1 == prefix.size()) return Tail::LoneCaret;
+    char letter = prefix[i + 1];
+    i += 2;
+    if (letter != 'C' && letter != 'D' && letter != 'X') continue;
+    std::size_t digits = 0;
+    while (digits < 2 && i < prefix.size() && IsDigit(prefix[i])) {
+      ++digits;
+      ++i;
+    }
+    if (digits < 2 && i == prefix.size()) tail = Tail::OpenNumber;
+  }
+  return tail;
+}
+
+}  // namespace
+
+std::optional<ViewEntry> ParseListEntry(std::string_view line) {
+  std::size_t semi = line.rfind(';');
+  if (semi == std::string_view::npos) return std::nullopt;
+  std::string_view name = line.substr(semi + 1);
+  while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+  ViewEntry entry;
+  entry.description = std::string(line.substr(0, std::min(semi, kDescriptionWidth)));
+  entry.fileName = std::string(name.substr(0, kFileNameWidth));
+  return entry;
+}
+
+std::string BuildLabel(std::string_view keyTemplate, unsigned n) {
+  std::string digits = std::to_string(n);
+  std::size_t star = keyTemplate.find('*');
+  std::string_view prefix = keyTemplate.substr(0, star);
+  std::string label(prefix);
+  switch (TailOf(prefix)) {
+    case Tail::Closed: break;
+    case Tail::OpenNumber: label += kCodeBreak; break;
+    case Tail::LoneCaret: label.pop_back(); break;
+  }
+  label += digits;
+  if (star != std::string_view::npos) label += keyTemplate.substr(star + 1);
+  return label;
+}
+
+std::optional<unsigned> ParseEntryNumber(std::string_view typed, std::size_t count) {
+  if (typed.empty()) return std::nullopt;
+  unsigned value = 0;
+  for (char c : typed) {
+    if (!IsDigit(c)) return std::nullopt;
+    value = value * 10 + static_cast<unsigned>(c - '0');
+    if (value > kMaxEntries) return std::nullopt;
+  }
+  if (value < 1 || value > count) return std::nullopt;
+  return value;
+}
+
+}  // namespace qov::viewer
