@@ -1,0 +1,192 @@
+#include "filelist/list_format.h"
+
+#include <algorithm>
+
+namespace qov::filelist {
+
+namespace {
+
+constexpr std::array<int, 8> kAnsiOfPalette{0, 4, 2, 6, 1, 5, 3, 7};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string TwoDigits(int value) {
+  return std::string{static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+}
+
+// The code of one slot, moving the bold state along.
+std::string SlotCode(const ColourSlot& slot, bool& bold) {
+  std::string code;
+  int fore = std::clamp(slot.fore, 0, 15);
+  if (fore >= 8) {
+    code = bold ? "^C" : "^C1^C";
+    bold = true;
+    code += TwoDigits(30 + AnsiColour(fore - 8));
+  } else {
+    code = bold ? "^C0^C" : "^C";
+    bold = false;
+    code += TwoDigits(30 + AnsiColour(fore));
+  }
+  code += "^C" + TwoDigits(40 + AnsiColour(std::clamp(slot.back, 0, 7)));
+  return code;
+}
+
+// Pads or cuts a part of a name to a width.
+void AppendPart(std::string& out, std::string_view part, std::size_t width) {
+  part = part.substr(0, width);
+  for (char c : part) {
+    unsigned char u = static_cast<unsigned char>(c);
+    out += (u < 32 || u == 127) ? '_' : c;
+  }
+  out.append(width - part.size(), ' ');
+}
+
+// The description field of a coded line: from seven places after the "K"
+// that ends the size, the text behind the next blank.
+std::string CodedDescription(std::string_view line, std::size_t firstBlank) {
+  std::size_t k = line.find('K', firstBlank + 14);
+  if (k == std::string_view::npos) return {};
+  std::size_t blank = line.find(' ', k + 7);
+  if (blank == std::string_view::npos) return {};
+  std::string text(line.substr(blank + 1, kDescriptionLength + 3));
+  if (text.size() >= 3 && text[text.size() - 3] == '^') text.resize(text.size() - 3);
+  if (text.size() > kDescriptionLength) text.resize(kDescriptionLength);
+  return text;
+}
+
+bool IsSizeWord(std::string_view word) {
+  if (word.empty()) return false;
+  if (word.back() == 'K' || word.back() == 'k') word.remove_suffix(1);
+  return !word.empty() && std::all_of(word.begin(), word.end(), IsDigit);
+}
+
+bool ParsePlainLine(std::string_view line, ReadEntry& out) {
+  std::size_t start = line.find_first_not_of(' ');
+  if (start == std::string_view::npos) return false;
+  line.remove_prefix(start);
+  std::size_t end = std::min(line.find(' '), line.size());
+  out.name = PaddedName(line.substr(0, end));
+  line.remove_prefix(end);
+  auto skipBlanks = [&line] {
+    std::size_t n = line.find_first_not_of(' ');
+    line.remove_prefix(n == std::string_view::npos ? line.size() : n);
+  };
+  skipBlanks();
+  std::size_t wordEnd = std::min(line.find(' '), line.size());
+  if (IsSizeWord(line.substr(0, wordEnd))) {
+    line.remove_prefix(wordEnd);
+    skipBlanks();
+  }
+  out.description = std::string(line.substr(0, kDescriptionLength));
+  return true;
+}
+
+}  // namespace
+
+int AnsiColour(int paletteColour) { return kAnsiOfPalette[paletteColour & 7]; }
+
+ColourCodes BuildColourCodes(const ListColours& colours) {
+  ColourCodes codes;
+  bool bold = false;
+  for (std::size_t i = 0; i < colours.slots.size(); ++i) {
+    codes.slots[i] = SlotCode(colours.slots[i], bold);
+  }
+  return codes;
+}
+
+std::string PaddedName(std::string_view fileName) {
+  std::size_t point = fileName.find('.');
+  std::string_view base = fileName.substr(0, point);
+  std::string_view extension;
+  if (point != std::string_view::npos) {
+    extension = fileName.substr(point + 1);
+    extension = extension.substr(0, extension.find('.'));
+  }
+  std::string out;
+  out.reserve(kPaddedNameLength);
+  AppendPart(out, base, 8);
+  out += '.';
+  AppendPart(out, extension, 3);
+  return out;
+}
+
+std::uint32_t SizeInKilobytes(std::uint64_t bytes) {
+  std::uint64_t k = bytes / 1024 + 1;
+  return k > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(k);
+}
+
+std::string FormatListLine(const ColourCodes& codes, const ListLine& line) {
+  std::string size = std::to_string(line.size);
+  if (size.size() < 3) size.insert(0, 3 - size.size(), ' ');
+  std::string out;
+  out.reserve(64 + line.description.size());
+  out += codes.slots[kNameSlot];
+  out += ' ';
+  out += line.name;
+  out += ' ';
+  out += codes.slots[kSizeSlot];
+  out += ' ';
+  out += size;
+  out += 'K';
+  out += line.isNew ? "^C05+" : " ";
+  out += codes.slots[kDescriptionSlot];
+  out += ' ';
+  out += line.description;
+  out += "^C0";
+  return out;
+}
+
+ListColours ParseColourCodes(std::string_view line, const ListColours& start) {
+  ListColours colours = start;
+  bool bold = false;
+  std::size_t slot = 0;
+  std::size_t i = 0;
+  while (i + 2 < line.size() && slot < colours.slots.size()) {
+    if (line[i] != '^' || line[i + 1] != 'C' || !IsDigit(line[i + 2])) {
+      ++i;
+      continue;
+    }
+    if (i + 3 < line.size() && IsDigit(line[i + 3])) {
+      int value = (line[i + 2] - '0') * 10 + (line[i + 3] - '0');
+      if (line[i + 2] == '3') {
+        if (value - 30 < 8) colours.slots[slot].fore = AnsiColour(value - 30) + (bold ? 8 : 0);
+      } else if (value >= 40 && value < 48) {
+        colours.slots[slot].back = AnsiColour(value - 40);
+      }
+      i += 4;
+    } else {
+      bold = line[i + 2] == '1';
+      i += 3;
+    }
+    if (i < line.size() && line[i] == ' ') ++slot;
+  }
+  return colours;
+}
+
+bool ParseListLine(std::string_view line, ReadEntry& out) {
+  if (line.empty() || line[0] != '^') return ParsePlainLine(line, out);
+  std::size_t blank = line.find(' ');
+  if (blank == std::string_view::npos || blank + 1 >= line.size()) return false;
+  out.name = std::string(line.substr(blank + 1, kPaddedNameLength));
+  out.name.resize(kPaddedNameLength, ' ');
+  out.description = CodedDescription(line, blank);
+  return true;
+}
+
+ReadListResult ReadList(const std::vector<std::string>& lines) {
+  ReadListResult result;
+  for (const std::string& line : lines) {
+    if (!line.empty() && line[0] == '^' && line.find("K+") == std::string::npos) {
+      result.colours = ParseColourCodes(line);
+      break;
+    }
+  }
+  result.entries.reserve(lines.size());
+  for (const std::string& line : lines) {
+    ReadEntry entry;
+    if (ParseListLine(line, entry)) result.entries.push_back(std::move(entry));
+  }
+  return result;
+}
+
+}  // namespace qov::filelist
