@@ -32,6 +32,8 @@ const char* LeaveFullScreen();
 std::string TooSmallNotice(int columns, int rows);
 // SGR of a PC attribute byte.
 std::string AttributeSgr(unsigned char attr);
+// One frame of the QOV_SCREEN_DUMP file (format in screen.h).
+std::string FormatScreenDump(const ScreenImage& image, int number);
 // True when the locale (LC_ALL, LC_CTYPE, LANG) or QOV_CHARSET asks for UTF-8.
 bool TerminalWantsUtf8();
 
