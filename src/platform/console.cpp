@@ -257,6 +257,18 @@ bool KeyWaiting() {
   return !c.keys.empty() || c.inputEnded;
 }
 
+bool TakeBreakKey() {
+  Console& c = C();
+  if (c.keys.empty() && !c.inputEnded) {
+    if (c.stdinTty) EnterRawMode();
+    ReadInput(0);
+  }
+  if (c.keys.empty() || c.keys.front() != 3) return false;
+  c.keys.pop_front();
+  BreakEvent();
+  return true;
+}
+
 void PushInput(std::string_view bytes) {
   Console& c = C();
   std::vector<int> keys;

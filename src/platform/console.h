@@ -57,6 +57,10 @@ void SetKeyWaitHook(void (*hook)());
 int ReadKey(bool watchBreak = false);
 // True when a key can be read without waiting.
 bool KeyWaiting();
+// Looks at the keys already typed, without waiting: when the next one is
+// Ctrl-C it is taken out and raises the break event (as a console that
+// notices Ctrl-C during output does). True when it did.
+bool TakeBreakKey();
 // Puts bytes in front of the input (tests of programs that read keys).
 void PushInput(std::string_view bytes);
 
