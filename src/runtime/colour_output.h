@@ -67,7 +67,15 @@ class ColourOutput {
   Terminal& terminal() { return *terminal_; }
 
  private:
+  bool Suppressed() const;
+  void Put(char ch);
+  void PutSequence(std::string_view sequence);
+  void Pace(std::size_t characters);
+  void SendParameters(std::string_view head, const std::string* parameters, std::size_t count);
+  void Emit();
+
   Terminal* terminal_;
+  std::string out_;  // bytes of the text being written, not yet handed on
 };
 
 // The program's one instance. Tests may assign a fresh one with their own

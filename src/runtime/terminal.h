@@ -16,7 +16,8 @@ class Terminal {
   // Sleeps (output written so far is flushed first by the caller).
   virtual void Sleep(int milliseconds) = 0;
   // One key without echo; an extended key gives 0 and then its scan code.
-  virtual int ReadKey() = 0;
+  // With watchBreak a Ctrl-C raises the break event instead of being a key.
+  virtual int ReadKey(bool watchBreak) = 0;
   // True when the caller typed Ctrl-C while output was going out (the key
   // is taken from the input); raises the program's break event.
   virtual bool BreakKeyTyped() = 0;

@@ -1,17 +1,150 @@
+// USER.HST records, decoded and encoded field by field at their offsets.
 #include "users/user_record.h"
 
+#include <cstring>
+
+#include "platform/dos_path.h"
+#include "platform/wildcard.h"
+
 namespace qov::users {
-UserRecord DecodeUserRecord(const std::uint8_t*) { return {}; }
-void EncodeUserRecord(const UserRecord&, std::uint8_t*) {}
-std::vector<UserRecord> ScanUserRecords(std::string_view) { return {}; }
-std::string UserFilePath(std::string_view d) { return std::string(d) + "USER.HST"; }
-std::string CallerNamePattern(std::string_view f, std::string_view l) { return std::string(f) + "*" + std::string(l); }
-std::optional<UserFile> UserFile::Open(std::string_view) { return {}; }
-bool UserFile::Next(UserRecord&) { return false; }
-bool UserFile::SeekRecord(std::uint64_t) { return false; }
-std::optional<UserRecord> UserFile::FindByName(std::string_view) { return {}; }
-bool UserFile::RewriteLast(const UserRecord&) { return false; }
-bool UserFile::RemoveLast(UserRecord&) { return false; }
-std::uint64_t UserFile::Count() { return 0; }
-std::optional<UserRecord> FindUser(std::string_view, std::string_view, bool*) { return {}; }
+namespace {
+
+constexpr std::size_t kPassword = 41, kLevel = 58, kAnsi = 59, kHotKeys = 60, kLastCall = 61,
+                      kExpert = 69, kEditor = 71;
+
+// A flag byte keeps its stored value while its meaning is unchanged.
+void PutFlag(std::uint8_t* bytes, std::size_t offset, bool value) {
+  if ((bytes[offset] != 0) != value) bytes[offset] = value ? 1 : 0;
+}
+
+void PutTextIfChanged(std::uint8_t* bytes, std::size_t offset, std::size_t size,
+                      const std::string& value) {
+  if (platform::GetText(bytes + offset, size) != value) platform::PutText(bytes + offset, size, value);
+}
+
+}  // namespace
+
+UserRecord DecodeUserRecord(const std::uint8_t* b) {
+  UserRecord r;
+  std::memcpy(r.raw.data(), b, kUserRecordSize);
+  r.name = platform::GetText(b, kNameSize);
+  r.password = platform::GetText(b + kPassword, kPasswordSize);
+  r.validationLevel = b[kLevel];
+  r.ansi = b[kAnsi] != 0;
+  r.hotKeys = b[kHotKeys] != 0;
+  r.lastCallDate.value = platform::GetU32(b + kLastCall);
+  r.expert = b[kExpert] != 0;
+  r.editor = b[kEditor];
+  return r;
+}
+
+void EncodeUserRecord(const UserRecord& r, std::uint8_t* b) {
+  std::memcpy(b, r.raw.data(), kUserRecordSize);
+  PutTextIfChanged(b, 0, kNameSize, r.name);
+  PutTextIfChanged(b, kPassword, kPasswordSize, r.password);
+  b[kLevel] = r.validationLevel;
+  PutFlag(b, kAnsi, r.ansi);
+  PutFlag(b, kHotKeys, r.hotKeys);
+  platform::PutU32(b + kLastCall, r.lastCallDate.value);
+  PutFlag(b, kExpert, r.expert);
+  b[kEditor] = r.editor;
+}
+
+std::vector<UserRecord> ScanUserRecords(std::string_view bytes) {
+  std::vector<UserRecord> records;
+  const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  for (std::size_t at = 0; at + kUserRecordSize <= bytes.size(); at += kUserRecordSize) {
+    records.push_back(DecodeUserRecord(p + at));
+  }
+  return records;
+}
+
+std::string UserFilePath(std::string_view hostMainDir) {
+  return platform::WithTrailingBackslash(hostMainDir) + "USER.HST";
+}
+
+std::string CallerNamePattern(std::string_view firstName, std::string_view lastName) {
+  return platform::LiteralPattern(firstName) + "*" + platform::LiteralPattern(lastName);
+}
+
+std::optional<UserFile> UserFile::Open(std::string_view path, bool forWriting) {
+  platform::File file = platform::OpenFile(
+      path, forWriting ? platform::OpenMode::ReadWriteOrRead : platform::OpenMode::Read);
+  if (!file) return std::nullopt;
+  return UserFile(std::move(file));
+}
+
+bool UserFile::Next(UserRecord& record) {
+  std::uint8_t buf[kUserRecordSize];
+  long got = file_.Read(buf, sizeof buf);
+  // A short piece at the end is no record; step back so the position stays
+  // on a record boundary.
+  if (got != static_cast<long>(sizeof buf)) {
+    if (got > 0) {
+      if (auto pos = file_.Position()) file_.Seek(*pos - static_cast<std::uint64_t>(got));
+    }
+    return false;
+  }
+  record = DecodeUserRecord(buf);
+  return true;
+}
+
+bool UserFile::SeekRecord(std::uint64_t k) { return file_.Seek(k * kUserRecordSize); }
+
+std::optional<UserRecord> UserFile::FindByName(std::string_view pattern) {
+  if (!SeekRecord(0)) return std::nullopt;
+  UserRecord r;
+  while (Next(r)) {
+    if (platform::WildcardMatch(r.name, pattern)) return r;
+  }
+  return std::nullopt;
+}
+
+bool UserFile::RewriteLast(const UserRecord& record) {
+  auto pos = file_.Position();
+  if (!pos || *pos < kUserRecordSize) return false;
+  std::uint8_t buf[kUserRecordSize];
+  EncodeUserRecord(record, buf);
+  return file_.Seek(*pos - kUserRecordSize) && file_.Write(buf, sizeof buf);
+}
+
+bool UserFile::RemoveLast(UserRecord& record) {
+  auto pos = file_.Position();
+  if (!pos || *pos < kUserRecordSize) return false;
+  const std::uint64_t start = *pos - kUserRecordSize;
+  std::uint64_t next = *pos;  // the next record still to move down
+  std::uint8_t buf[kUserRecordSize];
+  for (;;) {
+    if (!file_.Seek(next)) return false;
+    long got = file_.Read(buf, sizeof buf);
+    if (got < 0) return false;
+    if (got != static_cast<long>(sizeof buf)) break;
+    if (!file_.Seek(next - kUserRecordSize) || !file_.Write(buf, sizeof buf)) return false;
+    next += kUserRecordSize;
+  }
+  auto size = file_.Size();
+  if (!size || *size < kUserRecordSize) return false;
+  if (!file_.Seek(*size - kUserRecordSize) || !file_.Truncate()) return false;
+  if (!file_.Seek(start)) return false;
+  if (file_.ReadExact(buf, sizeof buf)) {
+    record = DecodeUserRecord(buf);
+  } else {
+    file_.Seek(start);
+  }
+  return true;
+}
+
+std::uint64_t UserFile::Count() {
+  auto size = file_.Size();
+  return size ? *size / kUserRecordSize : 0;
+}
+
+std::optional<UserRecord> FindUser(std::string_view path, std::string_view pattern,
+                                   bool* fileFound) {
+  std::optional<UserFile> file = UserFile::Open(path, false);
+  if (fileFound) *fileFound = file.has_value();
+  if (!file) return std::nullopt;
+  return file->FindByName(pattern);
+}
+
 }  // namespace qov::users

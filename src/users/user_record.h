@@ -49,10 +49,10 @@ std::string UserFilePath(std::string_view hostMainDir);
 std::string CallerNamePattern(std::string_view firstName, std::string_view lastName);
 
 // The user file, opened for reading and writing (reading only when it cannot
-// be written).
+// be written), or for reading only.
 class UserFile {
  public:
-  static std::optional<UserFile> Open(std::string_view path);
+  static std::optional<UserFile> Open(std::string_view path, bool forWriting = true);
 
   // The next record from the current position; false at the end (a short
   // read).
@@ -79,7 +79,7 @@ class UserFile {
 };
 
 // The first record matching the pattern in the file at path; empty when the
-// file cannot be opened or nothing matches. found tells the file could be read.
+// file cannot be opened or nothing matches; fileFound tells whether it opened.
 std::optional<UserRecord> FindUser(std::string_view path, std::string_view pattern,
                                    bool* fileFound = nullptr);
 

@@ -1,0 +1,298 @@
+// The code language: a caret and an upper-case letter, some letters followed
+// by up to two digits. Plain characters and the output of codes go through
+// Put, which drops what falls in a suppressed region and pauses for ^D
+// pacing; "direct" output (BEL, the destructive backspace, CR) skips both.
+//
+// Runs of plain characters are the common case and are copied in one piece
+// when nothing suppresses or paces them.
+#include "runtime/colour_output.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/files.h"
+#include "platform/text_lines.h"
+
+namespace qov::runtime {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Up to two digits at text[i]; i moves behind them.
+std::string_view TakeDigits(std::string_view text, std::size_t& i) {
+  std::size_t start = i;
+  while (i < text.size() && i - start < 2 && IsDigit(text[i])) ++i;
+  return text.substr(start, i - start);
+}
+
+int Number(std::string_view digits) {
+  int n = 0;
+  for (char c : digits) n = n * 10 + (c - '0');
+  return n;
+}
+
+}  // namespace
+
+ColourSchemes BuiltInSchemes() {
+  ColourSchemes s;
+  s[1].parameters = {"36", "", ""};
+  s[2].parameters = {"33", "", ""};
+  s[3].parameters = {"32", "", ""};
+  s[4].parameters = {"31", "", ""};
+  s[5].parameters = {"36", "", ""};
+  s[6].parameters = {"1", "36", ""};
+  s[7].parameters = {"1", "33", ""};
+  s[8].parameters = {"36", "", ""};
+  s[9].parameters = {"33", "", ""};
+  return s;
+}
+
+void RecordParameter(std::string_view p, CurrentColour& colour) {
+  if (p == "0") {
+    colour = {"37", "40", "", ""};
+  } else if (p == "1") {
+    colour.bold = "1";
+  } else if (p == "2") {
+    colour.bold = "";
+  } else if (p == "5") {
+    colour.blink = "5";
+  } else if (p == "7") {
+    colour.foreground = "30";
+    colour.background = "47";
+  } else if (p == "8") {
+    colour.foreground = "30";
+    colour.background = "40";
+  } else if (p == "3" || p == "4" || p == "6" || p == "9") {
+    // no change
+  } else if (p.size() == 2 && p[0] == '3') {
+    colour.foreground = std::string(p);
+  } else {
+    colour.background = std::string(p);
+  }
+}
+
+bool HasColourCode(std::string_view text) {
+  return text.find("^C") != std::string_view::npos || text.find("^c") != std::string_view::npos;
+}
+
+ColourOutput::ColourOutput(Terminal* terminal, ColourOptions options)
+    : options(options), terminal_(terminal) {}
+
+bool ColourOutput::Suppressed() const {
+  return colourMode ? plainOnlyRegion : ansiOnlyRegion;
+}
+
+void ColourOutput::Emit() {
+  if (out_.empty()) return;
+  terminal_->Write(out_);
+  out_.clear();
+}
+
+// A paced character goes out on its own after its pause, so the caller sees
+// the text appear at the chosen speed.
+void ColourOutput::Pace(std::size_t characters) {
+  Emit();
+  terminal_->Flush();
+  terminal_->Sleep(static_cast<int>(charDelay * characters));
+}
+
+void ColourOutput::Put(char ch) {
+  if (Suppressed()) return;
+  if (charDelay) Pace(1);
+  out_ += ch;
+}
+
+// An escape sequence is never split: with pacing it waits as long as its
+// characters would and then goes out whole.
+void ColourOutput::PutSequence(std::string_view sequence) {
+  if (Suppressed()) return;
+  if (charDelay) Pace(sequence.size());
+  out_.append(sequence);
+}
+
+// Sends head, the parameters joined by ";" and "m", recording each one.
+void ColourOutput::SendParameters(std::string_view head, const std::string* parameters,
+                                  std::size_t count) {
+  std::string seq(head);
+  for (std::size_t k = 0; k < count; ++k) {
+    if (k) seq += ';';
+    seq += parameters[k];
+  }
+  seq += 'm';
+  bool record = !plainOnlyRegion;
+  PutSequence(seq);
+  if (record) {
+    for (std::size_t k = 0; k < count; ++k) RecordParameter(parameters[k], currentColour);
+  }
+}
+
+void ColourOutput::WriteCoded(std::string_view text) {
+  visibleCount = 0;
+  charDelay = 0;
+  ansiOnlyRegion = false;
+  plainOnlyRegion = false;
+  if (std::size_t nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
+  unsigned column = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (column == 8) column = 0;
+    if (text[i] != '^') {
+      std::size_t end = text.find('^', i);
+      if (end == std::string_view::npos) end = text.size();
+      std::size_t n = end - i;
+      if (!charDelay && !Suppressed()) {
+        out_.append(text.substr(i, n));
+      } else {
+        for (std::size_t k = i; k < end; ++k) Put(text[k]);
+      }
+      visibleCount = static_cast<std::uint16_t>(visibleCount + n);
+      column = (column % 8 + static_cast<unsigned>((n - 1) % 8)) % 8 + 1;
+      i = end;
+      continue;
+    }
+    if (i + 1 >= text.size()) break;  // a caret at the very end is dropped
+    char code = text[i + 1];
+    i += 2;
+    switch (code) {
+      case 'A':
+        ansiOnlyRegion = !ansiOnlyRegion;
+        break;
+      case 'C': {
+        std::string digits(TakeDigits(text, i));
+        if (colourMode) SendParameters("\x1b[", &digits, 1);
+        break;
+      }
+      case 'D':
+        charDelay = static_cast<std::uint16_t>(Number(TakeDigits(text, i)) * 10);
+        break;
+      case 'G':
+        if (colourMode) out_ += '\a';
+        break;
+      case 'H':
+        out_ += "\b \b";
+        if (column > 0) --column;
+        break;
+      case 'I':
+        for (unsigned k = column; k < 8; ++k) Put(' ');
+        column = 0;
+        break;
+      case 'J':
+        Put('\n');
+        break;
+      case 'L':
+        if (colourMode) {
+          PutSequence("\x1b[2J");
+        } else if (options.plainFormFeed) {
+          Put('\f');
+        }
+        column = 0;
+        break;
+      case 'M':
+        out_ += '\r';
+        column = 0;
+        break;
+      case 'P':
+        Emit();
+        while (terminal_->ReadKey(false) != '\r') {
+        }
+        Put('\r');
+        break;
+      case 'T':
+        plainOnlyRegion = !plainOnlyRegion;
+        break;
+      case 'X': {
+        int n = Number(TakeDigits(text, i));
+        if (!colourMode) break;
+        static const std::string reset = "0";
+        SendParameters("\x1b[", &reset, 1);
+        if (n <= 9) {
+          const auto& p = schemes[static_cast<std::size_t>(n)].parameters;
+          std::size_t count = 0;
+          while (count < p.size() && !p[count].empty()) ++count;
+          SendParameters("\x1b[", p.data(), count);
+        } else {
+          // No scheme has this number: the reset stands alone, followed by
+          // an empty selection as for a scheme without parameters.
+          SendParameters("\x1b[", nullptr, 0);
+        }
+        break;
+      }
+      case 'Z':
+        Emit();
+        terminal_->EndProgram();
+        return;
+      case '^':
+        Put('^');
+        visibleCount = static_cast<std::uint16_t>(visibleCount + 1);
+        ++column;
+        break;
+      default:
+        break;  // an unknown code vanishes with its caret
+    }
+  }
+  Emit();
+}
+
+void ColourOutput::PutChar(char ch) {
+  Put(ch);
+  Emit();
+}
+
+void ColourOutput::ResetColour() {
+  PutSequence("\x1b[0m");
+  Emit();
+}
+
+void ColourOutput::WriteDirect(std::string_view bytes) {
+  Emit();
+  terminal_->Write(bytes);
+}
+
+void ApplySchemeLine(std::string_view line, ColourSchemes& schemes) {
+  if (line.empty() || !IsDigit(line[0])) return;
+  auto& p = schemes[static_cast<std::size_t>(line[0] - '0')].parameters;
+  p = {"", "", ""};
+  std::string_view rest = line.substr(std::min<std::size_t>(2, line.size()));
+  for (std::size_t k = 0; k < 3 && !rest.empty(); ++k) {
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    std::size_t semi = rest.find(';');
+    std::string_view value = rest.substr(0, semi);
+    p[k] = std::string(value.substr(0, 2));
+    rest.remove_prefix(semi == std::string_view::npos ? rest.size() : semi + 1);
+  }
+}
+
+void ApplySchemeFile(std::string_view bytes, ColourSchemes& schemes) {
+  for (const std::string& line : platform::SplitLines(bytes, 13)) ApplySchemeLine(line, schemes);
+}
+
+void ColourOutput::LoadColourSchemes(std::string_view dir) {
+  std::string path = std::string(dir) + "COLOUR.HST";
+  if (!platform::FileExists(path)) return;
+  platform::LineReader reader(path, 13);
+  std::string line;
+  while (reader.Next(line)) ApplySchemeLine(line, schemes);
+}
+
+ColourOutput& Colour() {
+  static ColourOutput instance;
+  return instance;
+}
+
+void WriteCoded(std::string_view text) { Colour().WriteCoded(text); }
+void PutChar(char ch) { Colour().PutChar(ch); }
+void ResetColour() { Colour().ResetColour(); }
+void WriteDirect(std::string_view bytes) { Colour().WriteDirect(bytes); }
+void LineEnd() { Colour().LineEnd(); }
+void LoadColourSchemes(std::string_view dir) { Colour().LoadColourSchemes(dir); }
+
+void ReadKeyTemplate(std::string_view dir, std::string& keyTemplate) {
+  std::string path = std::string(dir) + "VERTICAL.MNU";
+  if (!platform::FileExists(path)) return;
+  platform::LineReader reader(path, 65);
+  if (!reader.isOpen()) return;
+  std::string line;
+  keyTemplate = reader.Next(line) ? line : std::string();
+}
+
+}  // namespace qov::runtime

@@ -1,0 +1,136 @@
+// Door start-up: command words into CallerInfo, the banner, the scratch
+// directory and the caller's access level from the user file.
+#include "runtime/door_startup.h"
+
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/program_exit.h"
+#include "runtime/caller_input.h"
+#include "runtime/colour_output.h"
+#include "runtime/system_error.h"
+#include "users/user_record.h"
+
+namespace qov::runtime {
+namespace {
+
+constexpr std::size_t kFinderWordSize = 41;
+
+// A Y/N parameter: Y or N as the word's second character; anything else
+// leaves the setting as it was.
+void TakeYesNo(std::string_view word, bool& setting) {
+  if (word.size() < 2) return;
+  if (word[1] == 'Y') setting = true;
+  if (word[1] == 'N') setting = false;
+}
+
+}  // namespace
+
+bool CallerInfo::memberListEdition() const {
+  return hostVersion.size() >= 2 && hostVersion[1] == 'M';
+}
+
+std::optional<CallerInfo> ParseDoorCommandLine(const std::vector<std::string>& words,
+                                               DoorKind door) {
+  CallerInfo info;
+  bool finder = door == DoorKind::Finder;
+  for (const std::string& raw : words) {
+    if (raw.empty()) continue;
+    // The finder keeps the whole word in upper case (names arrive so); the
+    // viewer looks at its first two characters only.
+    std::string word = UpperCase(raw.substr(0, finder ? kFinderWordSize : 2));
+    std::string_view rest = std::string_view(word).substr(1);
+    switch (word[0]) {
+      case 'A':
+        if (!finder && word.size() >= 2 && word[1] == 'E') {
+          info.convertMode = true;
+        } else {
+          TakeYesNo(word, info.colourMode);
+        }
+        break;
+      case 'C': TakeYesNo(word, info.showBanner); break;
+      case 'E': TakeYesNo(word, info.expertMode); break;
+      case 'H': TakeYesNo(word, info.hotKeyMode); break;
+      case 'F':
+        if (!finder) return std::nullopt;
+        info.firstName = std::string(rest.substr(0, 40));
+        break;
+      case 'L':
+        if (!finder) return std::nullopt;
+        info.lastName = std::string(rest.substr(0, 40));
+        break;
+      case 'M':
+        if (!finder) return std::nullopt;
+        TakeYesNo(word, info.mailbagMode);
+        break;
+      case 'V':
+        if (!finder) return std::nullopt;
+        info.hostVersion = std::string(rest.substr(0, 3));
+        break;
+      case 'B':
+        if (finder) return std::nullopt;
+        TakeYesNo(word, info.searchBlocked);
+        break;
+      default:
+        return std::nullopt;
+    }
+  }
+  return info;
+}
+
+void StartDoor() {
+  InstallBreakFlagHandler();
+  Colour().colourMode = false;
+}
+
+void WriteBanner(std::string_view programName, std::string_view version, bool colourMode,
+                 bool showBanner) {
+  if (colourMode) {
+    WriteCoded("\x1b[2J^C0");
+  } else {
+    LineEnd();
+  }
+  if (showBanner) {
+    WriteCoded(std::string(programName) + " " + std::string(version));
+    LineEnd();
+  }
+}
+
+ScratchDirectory::ScratchDirectory(std::string dir, std::string resultsFile)
+    : dir_(std::move(dir)), resultsFile_(std::move(resultsFile)) {
+  exitHandler_ = platform::AddExitHandler([this] {
+    if (!keep_) Remove();
+  });
+}
+
+ScratchDirectory::~ScratchDirectory() {
+  platform::RemoveExitHandler(exitHandler_);
+  if (!keep_) Remove();
+}
+
+void ScratchDirectory::Create() const { platform::MakeDirectory(dir_); }
+
+bool ScratchDirectory::ResultsExist() const { return platform::FileExists(resultsFile_); }
+
+void ScratchDirectory::DeleteResults() const {
+  if (ResultsExist()) platform::EraseFile(resultsFile_);
+}
+
+void ScratchDirectory::Remove() const {
+  DeleteResults();
+  if (platform::DirectoryExists(dir_)) platform::RemoveDirectory(dir_);
+}
+
+std::optional<std::uint16_t> CallerAccessLevel(std::string_view hostMainDir,
+                                               std::string_view firstName,
+                                               std::string_view lastName) {
+  std::string path = users::UserFilePath(hostMainDir);
+  if (!platform::FileExists(path)) return std::nullopt;
+  // Without any name the pattern would be a lone "*", which is nobody's own
+  // record.
+  if (firstName.empty() && lastName.empty()) return 0;
+  std::optional<users::UserRecord> user =
+      users::FindUser(path, users::CallerNamePattern(firstName, lastName));
+  return user ? user->validationLevel : 0;
+}
+
+}  // namespace qov::runtime

@@ -1,0 +1,77 @@
+// SystemError: the message on the caller's screen, RETURN, then one line
+// appended to "SYSTEM.ERR" with a single write, so lines of two nodes never
+// interleave.
+#include "runtime/system_error.h"
+
+#include <cstdio>
+
+#include "platform/files.h"
+#include "platform/program_exit.h"
+#include "platform/system.h"
+#include "runtime/caller_input.h"
+#include "runtime/colour_output.h"
+
+namespace qov::runtime {
+
+SystemErrorState& ErrorLog() {
+  static SystemErrorState state;
+  return state;
+}
+
+void SetSystemErrorStyle(SystemErrorStyle style) { ErrorLog().style = std::move(style); }
+void SetErrorLogDirectory(std::string_view hostMainDir) {
+  ErrorLog().hostMainDir = std::string(hostMainDir);
+}
+void SetErrorLogging(bool logging) { ErrorLog().logging = logging; }
+
+std::string UpperCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return out;
+}
+
+std::string FormatDate() {
+  platform::Date d = platform::Today();
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d-%02d-%02d", d.day % 100, d.month % 100, d.year % 100);
+  return buf;
+}
+
+std::string SystemErrorLine(std::string_view programName, std::string_view date,
+                            std::string_view text, std::string_view object) {
+  std::string line(programName);
+  line += ' ';
+  line += date;
+  line += ' ';
+  line += text;
+  line += ' ';
+  line += UpperCase(object);
+  line += "\r\n";
+  return line;
+}
+
+void SystemError(std::string_view text, std::string_view object, bool fatal) {
+  const SystemErrorState& state = ErrorLog();
+  const SystemErrorStyle& style = state.style;
+  std::string upper = UpperCase(object);
+  LineEnd();
+  WriteCoded(style.colour + "SYSTEM ERROR: " + std::string(text) + " " + upper + style.afterHead);
+  LineEnd();
+  if (state.logging) WriteCoded(style.colour + "Please notify Sysop. Press Return to continue." +
+                                style.afterNotify);
+  while (ReadPlainKey() != '\r') {
+  }
+  LineEnd();
+  if (state.logging) {
+    std::string path = state.hostMainDir + "SYSTEM.ERR";
+    platform::File log = platform::OpenFile(path, platform::OpenMode::Append);
+    // A log that cannot be written is not reported: the caller has seen the
+    // message already.
+    if (log) log.Write(SystemErrorLine(style.programName, FormatDate(), text, object));
+  }
+  if (fatal) platform::ExitProgram(0);
+}
+
+}  // namespace qov::runtime

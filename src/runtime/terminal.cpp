@@ -1,0 +1,28 @@
+// The console terminal: the platform's buffered output and key reads.
+#include "runtime/terminal.h"
+
+#include "platform/console.h"
+#include "platform/program_exit.h"
+#include "platform/system.h"
+
+namespace qov::runtime {
+namespace {
+
+class Console final : public Terminal {
+ public:
+  void Write(std::string_view bytes) override { platform::ConsoleWrite(bytes); }
+  void Flush() override { platform::ConsoleFlush(); }
+  void Sleep(int milliseconds) override { platform::SleepMs(milliseconds); }
+  int ReadKey(bool watchBreak) override { return platform::ReadKey(watchBreak); }
+  bool BreakKeyTyped() override { return platform::TakeBreakKey(); }
+  void EndProgram() override { platform::ExitProgram(0); }
+};
+
+}  // namespace
+
+Terminal& ConsoleTerminal() {
+  static Console console;
+  return console;
+}
+
+}  // namespace qov::runtime
