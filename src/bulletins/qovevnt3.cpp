@@ -1,0 +1,116 @@
+// QOVEVNT3: writes the events-of-the-day bulletin (born, happened and
+// reminders) from "DATES.OWN" and this month's dates file, once a day.
+//
+// The date stamp of the program file in the current directory ("QOVEVNT3.EXE",
+// or the program itself as "qovevnt3") records the day of the last run.
+// Messages are plain console text; Ctrl-C ends the program; the exit code is 0.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bulletins/bulletin_text.h"
+#include "bulletins/dates_file.h"
+#include "bulletins/events_bulletin.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/program_exit.h"
+#include "platform/system.h"
+#include "platform/text_lines.h"
+
+namespace qov::bulletins {
+namespace {
+
+using namespace qov::platform;
+
+constexpr std::string_view kLine = "\r\n";
+
+void ShowSyntax() {
+  ConsoleWrite(
+      "\r\nCorrect Syntax is :-\r\n\r\n"
+      "QOVEVNT3 <outfile> (/E)\r\n\r\n"
+      "<outfile> is the name of the file to receive the output. Path and drive\r\n"
+      "          may be included.\r\n"
+      "/E        is optional, but,if used, will cause the program to update the\r\n"
+      "          output file EVERY time. Normally only used for testing purposes.\r\n"
+      "\r\n");
+}
+
+// Feeds a dates file to the picker; false when it cannot be read.
+bool ReadDatesFile(const std::string& name, EventPicker& picker) {
+  LineReader reader(name, kDateLineWidth);
+  if (!reader.isOpen()) return false;
+  std::string line;
+  while (reader.Next(line)) {
+    if (!picker.Take(line)) return true;
+  }
+  return !reader.failed();
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes) {
+  ReplaceFile file(path);
+  return file.isOpen() && file.Write(bytes) && file.Commit();
+}
+
+int Main(int argc, char** argv) {
+  SetBreakPolicy(BreakPolicy::Exit);
+  ConsoleWrite("\r\nQOVEVNT3 V3.55\r\n");
+  std::vector<std::string> words = CommandWords(argc, argv);
+  if (words.empty()) {
+    ShowSyntax();
+    return 0;
+  }
+  std::string outfile = UpperAscii(words[0]);
+  bool everyTime = false;
+  if (words.size() == 2) {
+    everyTime = UpperAscii(words[1]).starts_with("/E");
+    if (!everyTime) {
+      ConsoleWrite(std::string(kLine) + "Only valid optional parameter is /E\r\n\r\n");
+      ShowSyntax();
+      return 0;
+    }
+  }
+
+  Date today = Today();
+  TimeOfDay now = Now();
+  FileStamp stampNow{today.year, today.month, today.day, now.hour, now.minute, now.second};
+  // The program file's stamp says whether the bulletin is done for today.
+  std::optional<std::string> programFile = FindProgram("QOVEVNT3.EXE");
+  if (programFile && !everyTime) {
+    std::optional<FileStamp> stamp = GetFileStamp(*programFile);
+    if (stamp && stamp->month == today.month && stamp->day == today.day) {
+      SetFileStamp(*programFile, stampNow);
+      return 0;
+    }
+  }
+
+  EventDay day{today.year, today.month, today.day, today.dayOfWeek};
+  EventPicker picker(day);
+  if (!ReadDatesFile("DATES.OWN", picker)) {
+    ConsoleWrite("Unable to open data files\r\n\r\n");
+    return 0;
+  }
+  if (!picker.full()) ReadDatesFile(MonthDatesFile(today.month), picker);
+
+  std::string dateText = DateText(today.day, today.month);
+  std::optional<std::vector<std::string>> headings;
+  if (FileExists("QOVEVNT3.CNF")) {
+    if (std::optional<std::string> bytes = ReadWholeFile("QOVEVNT3.CNF")) {
+      headings = TemplateHeadings(*bytes, std::to_string(today.year), dateText);
+    }
+  }
+  if (!WriteWholeFile(outfile, RenderEvents(picker.lists(), headings, dateText))) {
+    ConsoleWrite("Unable to open " + outfile + "\r\n\r\n");
+    return 0;
+  }
+  // Stamped only once the bulletin is written, so that a run that failed
+  // can be repeated the same day.
+  if (programFile) SetFileStamp(*programFile, stampNow);
+  ConsoleWrite(std::string(kLine) + "List created for " + dateText + "\r\n");
+  return 0;
+}
+
+}  // namespace
+}  // namespace qov::bulletins
+
+int main(int argc, char** argv) { qov::platform::ExitProgram(qov::bulletins::Main(argc, argv)); }
