@@ -1,0 +1,20 @@
+// Macros in a door's command line pass the caller's values on to the door.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "menu/caller_info.h"
+
+namespace qov::menu {
+
+// The longest command line a menu entry holds.
+inline constexpr std::size_t kCommandLineWidth = 129;
+
+// Replaces the first occurrence (in any case) of each macro, in the order
+// "%ANSI", "%FIRST", "%LAST", "%HOTKEY", "%DATELASTON", "%NEWUSER", "%VER".
+// Each search sees the line as the earlier replacements left it; characters
+// pushed beyond the command-line width are lost.
+std::string ExpandMacros(std::string_view line, const CallerInfo& caller);
+
+}  // namespace qov::menu

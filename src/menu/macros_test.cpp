@@ -1,0 +1,65 @@
+#include "menu/macros.h"
+
+#include <gtest/gtest.h>
+
+using namespace qov::menu;
+
+namespace {
+
+CallerInfo John() {
+  CallerInfo c;
+  c.firstName = "JOHN";
+  c.lastName = "SMITH";
+  c.colourMode = true;
+  c.lastOnText = "12-05-91";
+  c.hostVersion = "KM3";
+  return c;
+}
+
+struct MacroCase {
+  const char* line;
+  const char* expanded;
+};
+
+class Macros : public ::testing::TestWithParam<MacroCase> {};
+
+TEST_P(Macros, Expand) {
+  EXPECT_EQ(ExpandMacros(GetParam().line, John()), GetParam().expanded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, Macros,
+    ::testing::Values(
+        MacroCase{"RUN.EXE %first %LAST %ansi", "RUN.EXE JOHN SMITH Y"},
+        MacroCase{"%VER %VER", "KM3 %VER"},                  // first occurrence only
+        MacroCase{"%FIRSTNAME", "JOHNNAME"},
+        MacroCase{"%HOTKEY%NEWUSER%DATELASTON", "NN12-05-91"},
+        MacroCase{"X %LAST %FIRST", "X SMITH JOHN"},
+        MacroCase{"no macros here", "no macros here"},
+        MacroCase{"%", "%"}));
+
+TEST(Macros, LaterMacroInAValueIsReplacedEarlierIsNot) {
+  CallerInfo c = John();
+  c.firstName = "%LAST";     // %LAST is searched after %FIRST
+  c.lastName = "%ANSI";      // %ANSI was searched before %LAST
+  EXPECT_EQ(ExpandMacros("D %FIRST", c), "D %ANSI");
+}
+
+TEST(Macros, LineIsCutAtItsWidth) {
+  std::string line(120, 'x');
+  line += " %FIRST";  // 127 characters
+  CallerInfo c = John();
+  c.firstName = std::string(41, 'N');
+  std::string out = ExpandMacros(line, c);
+  EXPECT_EQ(out.size(), kCommandLineWidth);
+  EXPECT_EQ(out.substr(120), " NNNNNNNN");
+}
+
+TEST(Macros, ValuesAreInsertedAsTyped) {
+  CallerInfo c = John();
+  c.firstName = "$(TOUCH${IFS}PWNED)";
+  c.lastName = ";TOUCH";
+  EXPECT_EQ(ExpandMacros("DOOR.EXE %FIRST %LAST", c), "DOOR.EXE $(TOUCH${IFS}PWNED) ;TOUCH");
+}
+
+}  // namespace

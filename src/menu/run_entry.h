@@ -1,0 +1,44 @@
+// Running the program of a "D" entry: the command line is completed against
+// the current directory, the program runs in its own directory, and the
+// shell's drive and directory are restored afterwards.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "menu/caller_info.h"
+
+namespace qov::menu {
+
+struct EntryRunPlan {
+  std::string line;       // the completed command line, macros not yet expanded
+  char drive = 'C';       // the drive made current for the run
+  std::string directory;  // the directory changed to first; empty for none
+};
+
+// Completes a target against the current drive and directory ("C:\HOST"):
+// a line with a drive or a leading separator stays as it is, any other is
+// taken relative to the directory. The program's directory is everything
+// before the last backslash of the line (a "/" counts inside the program
+// word, where it is a separator, but not in the arguments, where it starts a
+// switch), unless that is only the root after a drive.
+EntryRunPlan PlanEntryRun(std::string_view target, char currentDrive,
+                          std::string_view currentDirectory);
+
+// The program word (before the first blank) and the command tail.
+struct CommandSplit {
+  std::string program;
+  std::string tail;
+};
+CommandSplit SplitCommand(std::string_view line);
+
+// True when the line names a program file to run directly: ".COM" or ".EXE"
+// anywhere in it, in any case. Every other line runs through the command
+// interpreter.
+bool RunsDirectly(std::string_view line);
+
+// Runs the target with the caller's values in its macros, reporting what
+// cannot be started; the drive and directory are the same afterwards.
+void RunEntryProgram(std::string_view target, const CallerInfo& caller);
+
+}  // namespace qov::menu

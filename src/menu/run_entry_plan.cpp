@@ -1,0 +1,42 @@
+#include "menu/run_entry.h"
+
+#include <cctype>
+
+#include "platform/dos_path.h"
+
+namespace qov::menu {
+
+EntryRunPlan PlanEntryRun(std::string_view target, char currentDrive,
+                          std::string_view currentDirectory) {
+  EntryRunPlan plan;
+  plan.drive = currentDrive;
+  if (target.size() >= 2 && target[1] == ':') {
+    plan.drive = static_cast<char>(std::toupper(static_cast<unsigned char>(target[0])));
+    plan.line = std::string(target);
+  } else if (!target.empty() && platform::IsPathSeparator(target[0])) {
+    plan.line = std::string(target);
+  } else {
+    plan.line = platform::WithTrailingBackslash(currentDirectory) + std::string(target);
+  }
+
+  std::size_t last = plan.line.rfind('\\');
+  std::size_t programEnd = plan.line.find(' ');
+  std::size_t slash = plan.line.substr(0, programEnd).rfind('/');
+  if (slash != std::string::npos && (last == std::string::npos || slash > last)) last = slash;
+  if (last != std::string::npos && last > 2) plan.directory = plan.line.substr(0, last);
+  return plan;
+}
+
+CommandSplit SplitCommand(std::string_view line) {
+  std::size_t blank = line.find(' ');
+  if (blank == std::string_view::npos) return {std::string(line), ""};
+  return {std::string(line.substr(0, blank)), std::string(line.substr(blank + 1))};
+}
+
+bool RunsDirectly(std::string_view line) {
+  std::string upper(line);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper.find(".COM") != std::string::npos || upper.find(".EXE") != std::string::npos;
+}
+
+}  // namespace qov::menu
