@@ -1,0 +1,54 @@
+// The browser's screen: three unframed windows (header, text, menu) over the
+// full screen and a framed pop-up box for notices, questions and input
+// fields. Everything from the message base (names, subjects, texts) is
+// written into the screen model and reaches the terminal only as glyphs.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "messages/tool_state.h"
+
+namespace qov::messages {
+
+// A key: a byte, or the scan code of an extended key.
+struct Key {
+  int code = 0;
+  bool extended = false;
+};
+Key ReadCommandKey();
+
+enum class BoxAnswer { Yes, No, Escape };
+
+// Defines the windows and opens the three browser windows.
+void SetUpScreen(Tool& tool);
+// Clears the whole screen in the full-screen window and makes it current.
+void ClearFullScreen();
+
+// A notice (text centred, any key closes it) or a question (text from the
+// left, the default "Y" or "N" after it; Y, y, or RETURN with default Y say
+// yes; Esc is Escape; every other key, also an extended one, is no).
+BoxAnswer MessageBox(Tool& tool, std::string_view text, char defaultAnswer, bool question);
+void Notice(Tool& tool, std::string_view text);
+BoxAnswer Ask(Tool& tool, std::string_view text, char defaultAnswer);
+
+// Edits a field of the given size in the pop-up box under a title; false
+// when the sysop pressed Esc (value is then left as it was).
+bool InputBox(Tool& tool, std::string_view title, std::string_view prompt, std::string& value,
+              std::size_t size);
+
+// The header of the current message, or one of its rows 0 to 3.
+void ShowHeader(Tool& tool);
+void ShowHeaderRow(Tool& tool, int row);
+// Clears the header and text windows.
+void ClearMessage(Tool& tool);
+// The current message's text from the top of the cleared text window, page
+// by page with the More question.
+void ShowText(Tool& tool);
+// The command lines of the area's mode and, in multi-area mode, the area line.
+void DrawMenus(Tool& tool);
+
+// " 3 Feb 90 - 09:05": a header's date and time.
+std::string FormatHeaderDate(std::uint32_t packedDate, std::uint32_t seconds);
+
+}  // namespace qov::messages
