@@ -1,0 +1,187 @@
+// QOVLAST3: writes "LASTCALL.TXT", the last-caller bulletin, from the end of
+// the host's call log and the template "QOVLAST3.CNF"; with "/T" it first
+// counts every call in the log to start the running caller number.
+//
+// Messages are plain console text; Ctrl-C is ignored; the exit code is 0.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bulletins/bulletin_text.h"
+#include "bulletins/call_counter.h"
+#include "bulletins/host_log.h"
+#include "bulletins/last_call_template.h"
+#include "platform/console.h"
+#include "platform/dos_path.h"
+#include "platform/files.h"
+#include "platform/program_exit.h"
+#include "platform/system.h"
+#include "platform/text_lines.h"
+
+namespace qov::bulletins {
+namespace {
+
+using namespace qov::platform;
+
+const std::string kLine = "\r\n";
+constexpr std::size_t kCountChunk = 1 << 20;
+
+struct Options {
+  std::string logDir;
+  std::string outDir;
+  bool withDuration = true;
+  bool total = false;
+};
+
+[[noreturn]] void Stop(const std::string& message) {
+  ConsoleWrite(kLine + message + kLine + kLine);
+  ExitProgram(0);
+}
+
+Options ReadCommandLine(const std::vector<std::string>& words) {
+  if (words.size() < 2) Stop("Syntax is : QOVLAST3 <hostlogdir> <outfiledir> (/N)");
+  Options o;
+  o.logDir = WithTrailingBackslash(UpperAscii(words[0]));
+  o.outDir = WithTrailingBackslash(UpperAscii(words[1]));
+  for (const std::string& dir : {o.logDir, o.outDir}) {
+    if (!DirectoryExists(dir)) Stop("Directory " + dir + " not found.");
+  }
+  // The option counts only as the third of exactly three words.
+  if (words.size() == 3) {
+    std::string option = UpperAscii(words[2]);
+    if (option.starts_with("/N")) {
+      o.withDuration = false;
+    } else if (option.starts_with("/T")) {
+      o.total = true;
+    } else {
+      Stop("Only valid optional parameters are /N and /T");
+    }
+  }
+  return o;
+}
+
+// Y or N, read as single keys; every other key is ignored.
+bool AskYes() {
+  for (;;) {
+    int key = ReadKey();
+    if (key == 0) {
+      ReadKey();  // the scan code of an extended key
+      continue;
+    }
+    if (key == 'y' || key == 'Y') return true;
+    if (key == 'n' || key == 'N') return false;
+  }
+}
+
+// The calls in the whole log, or nothing when it cannot be read.
+std::optional<std::uint64_t> CountLogCalls(const std::string& logPath) {
+  File log = OpenFile(logPath, OpenMode::Read);
+  if (!log) return std::nullopt;
+  CallCounter counter;
+  std::string chunk(kCountChunk, '\0');
+  while (!counter.ended()) {
+    long got = log.Read(chunk.data(), chunk.size());
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;
+    counter.Feed(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
+  }
+  return counter.count();
+}
+
+// Appends a counter line that makes the next counted call the last one of
+// the log. A file whose last line has no line end gets one first, so the
+// counter line stands on a line of its own.
+bool AppendCounterLine(const std::string& cnfPath, std::uint64_t calls) {
+  File cnf = OpenFile(cnfPath, OpenMode::ReadWrite);
+  if (!cnf) return false;
+  std::optional<std::uint64_t> size = cnf.Size();
+  if (!size) return false;
+  std::string text;
+  if (*size > 0) {
+    char lastByte = 0;
+    if (!cnf.Seek(*size - 1) || !cnf.ReadExact(&lastByte, 1)) return false;
+    if (lastByte != '\r' && lastByte != '\n') text = kLine;
+  }
+  text += "NC:" + std::to_string(calls > 0 ? calls - 1 : 0) + kLine;
+  return cnf.Seek(*size) && cnf.Write(text) && cnf.Close();
+}
+
+void TotalCallers(const Options& o) {
+  ConsoleWrite(kLine + "Are you sure you want to total the number of callers in HOST.LOG? Y/N ");
+  if (!AskYes()) {
+    ConsoleWrite(kLine + kLine + "Operation aborted!" + kLine);
+    ExitProgram(0);
+  }
+  std::string cnfPath = o.outDir + "QOVLAST3.CNF";
+  std::optional<std::uint64_t> calls = CountLogCalls(o.logDir + "HOST.LOG");
+  if (!calls || !FileExists(cnfPath) || !AppendCounterLine(cnfPath, *calls)) return;
+  ConsoleWrite(kLine + "Total number of callers in HOST.LOG = " + std::to_string(*calls) + kLine);
+}
+
+std::optional<LastCall> ReadLastCall(const std::string& logPath) {
+  File log = OpenFile(logPath, OpenMode::Read);
+  std::optional<std::uint64_t> size = log ? log.Size() : std::nullopt;
+  if (!size) return std::nullopt;
+  return FindLastCall(*size, [&log](std::uint64_t offset, std::size_t n, std::string& out) {
+    out.resize(n);
+    return log.Seek(offset) && log.ReadExact(out.data(), n);
+  });
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes) {
+  ReplaceFile file(path);
+  return file.isOpen() && file.Write(bytes) && file.Commit();
+}
+
+// The counter line is overwritten from its first character; whatever stood
+// after the old line stays (it is never read).
+bool RewriteCounterLine(const std::string& cnfPath, std::uint64_t offset, const std::string& text) {
+  File cnf = OpenFile(cnfPath, OpenMode::ReadWrite);
+  return cnf && cnf.Seek(offset) && cnf.Write(text) && cnf.Close();
+}
+
+void WriteBulletin(const Options& o, const LastCall& call) {
+  std::string cnfPath = o.outDir + "QOVLAST3.CNF";
+  std::optional<LastCallTemplate> tmpl;
+  if (FileExists(cnfPath)) {
+    LineReader cnf(cnfPath, kTemplateWidth);
+    if (cnf.isOpen()) tmpl = ReadTemplate(cnf);
+  }
+  std::string bulletin;
+  std::optional<std::string> newCounter;
+  if (tmpl) {
+    std::optional<std::uint64_t> number;
+    if (tmpl->counter) {
+      number = tmpl->counter->number;
+      if (!SameCall(*tmpl->counter, call)) {
+        number = NextCallerNumber(*number);
+        newCounter = CounterLineText(*number, call);
+      }
+    }
+    bulletin = RenderTemplate(*tmpl, call, number);
+  } else {
+    bulletin = FixedBulletin(call, o.withDuration);
+  }
+  std::string outPath = o.outDir + "LASTCALL.TXT";
+  if (!WriteWholeFile(outPath, bulletin)) Stop("Unable to open " + outPath);
+  if (newCounter) RewriteCounterLine(cnfPath, tmpl->counter->offset, *newCounter);
+}
+
+int Main(int argc, char** argv) {
+  SetBreakPolicy(BreakPolicy::Ignore);
+  ConsoleWrite("QOVLAST3 v3.56" + kLine);
+  Options o = ReadCommandLine(CommandWords(argc, argv));
+  if (o.total) TotalCallers(o);
+  std::string logPath = o.logDir + "HOST.LOG";
+  if (!FileExists(logPath)) Stop("Unable to find " + logPath);
+  std::optional<LastCall> call = ReadLastCall(logPath);
+  if (!call) Stop("Invalid HOST.LOG");
+  WriteBulletin(o, *call);
+  return 0;
+}
+
+}  // namespace
+}  // namespace qov::bulletins
+
+int main(int argc, char** argv) { qov::platform::ExitProgram(qov::bulletins::Main(argc, argv)); }
