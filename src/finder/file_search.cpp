@@ -7,7 +7,9 @@
 
 #include "finder/member_list.h"
 #include "platform/dos_path.h"
+#include "platform/console.h"
 #include "platform/files.h"
+#include "platform/program_exit.h"
 #include "platform/text_lines.h"
 #include "runtime/caller_input.h"
 #include "runtime/colour_output.h"
@@ -60,6 +62,7 @@ bool SearchList(const std::string& listPath, const SearchPattern& pattern, Resul
     }
     if (++sincePoll == kBreakPollLines) {
       sincePoll = 0;
+      if (platform::HangupPending()) platform::ExitProgram(0);
       runtime::CheckBreak();
     }
     if (runtime::BreakFlag() || out.failed()) return false;
