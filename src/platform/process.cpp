@@ -53,6 +53,18 @@ std::optional<int> SpawnAndWait(const std::string& file, const std::vector<std::
 
 }  // namespace
 
+std::vector<std::string> TailWords(std::string_view tail) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < tail.size()) {
+    while (i < tail.size() && tail[i] == ' ') ++i;
+    std::size_t start = i;
+    while (i < tail.size() && tail[i] != ' ') ++i;
+    if (i > start) words.emplace_back(tail.substr(start, i - start));
+  }
+  return words;
+}
+
 std::optional<std::string> FindProgram(std::string_view dosProgram) {
   std::optional<std::string> native = ResolvePath(dosProgram);
   if (!native) return std::nullopt;

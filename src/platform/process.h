@@ -9,6 +9,10 @@
 
 namespace qov::platform {
 
+// The argument words of a command tail: split at blanks only, every other
+// character kept exactly as typed (commas and quotes included).
+std::vector<std::string> TailWords(std::string_view tail);
+
 // The native file a DOS program name runs: the file itself when it exists and
 // is executable; for a name ending in ".EXE" or ".COM" otherwise the
 // executable of the same name without the extension.

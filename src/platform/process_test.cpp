@@ -67,3 +67,9 @@ TEST_F(ProcessTest, ScriptRunsThroughTheInterpreterWithWords) {
 }
 
 }  // namespace
+
+TEST(TailWords, SplitAtBlanksOnly) {
+  EXPECT_EQ(TailWords("  A,B  \"c d\" ;x\t "),
+            (std::vector<std::string>{"A,B", "\"c", "d\"", ";x\t"}));
+  EXPECT_TRUE(TailWords("   ").empty());
+}
