@@ -156,6 +156,12 @@ void ConsoleWrite(std::string_view bytes) {
 
 void ConsolePut(char ch) { ConsoleWrite(std::string_view(&ch, 1)); }
 
+void ConsoleWriteRaw(std::string_view bytes) {
+  Console& c = C();
+  c.out.append(bytes);
+  if (c.out.size() >= kFlushAt) ConsoleFlush();
+}
+
 void ConsoleFlush() {
   Console& c = C();
   if (c.out.empty()) return;

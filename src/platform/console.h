@@ -20,6 +20,9 @@ namespace qov::platform {
 // Console output.
 void ConsoleWrite(std::string_view bytes);
 void ConsolePut(char c);
+// Bytes already in the terminal's own form (escape sequences, UTF-8 glyphs):
+// the same buffer, without the QOV_CHARSET translation.
+void ConsoleWriteRaw(std::string_view bytes);
 void ConsoleFlush();
 // Makes a named file the standard output (bytes go there unchanged, without
 // any charset translation); false when it cannot be created.
