@@ -35,8 +35,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::string line = SearchCommandLine(plan.hostCommand, search.numbers());
   if (line.size() > kHostCommandMax) std::abort();
-  for (const std::string& word : HostArguments(line)) {
-    if (word.empty() || word.find(' ') != std::string::npos) std::abort();
-  }
   return 0;
 }

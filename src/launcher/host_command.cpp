@@ -74,16 +74,4 @@ std::string SearchCommandLine(std::string_view prefix, const std::vector<int>& n
   return CutHostCommand(line);
 }
 
-std::vector<std::string> HostArguments(std::string_view line) {
-  std::vector<std::string> words;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && line[i] == ' ') ++i;
-    std::size_t start = i;
-    while (i < line.size() && line[i] != ' ') ++i;
-    if (i > start) words.emplace_back(line.substr(start, i - start));
-  }
-  return words;
-}
-
 }  // namespace qov::launcher

@@ -42,10 +42,6 @@ std::string SearchCommandLine(std::string_view prefix, const std::vector<int>& n
 // Cuts a host command line to the host's limit.
 std::string CutHostCommand(std::string_view line);
 
-// The argument words the host is started with: the line split at blanks, so
-// the commas after the record numbers reach it as typed.
-std::vector<std::string> HostArguments(std::string_view line);
-
 // ASCII letters upper-cased, everything else as it is.
 std::string UpperCase(std::string_view text);
 

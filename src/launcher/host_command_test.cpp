@@ -69,11 +69,6 @@ TEST(SearchLine, NumbersWithCommasSkippingNotFoundAndCut) {
             "/Q 10001,10002,10003,10004,10005,1");
 }
 
-TEST(HostArguments, SplitAtBlanksOnly) {
-  EXPECT_EQ(HostArguments("/Qwork.DIR  3,7,"), (std::vector<std::string>{"/Qwork.DIR", "3,7,"}));
-  EXPECT_EQ(HostArguments("/Q "), (std::vector<std::string>{"/Q"}));
-}
-
 // A directory file image: one 137-byte record per name.
 std::vector<std::uint8_t> Records(const std::vector<std::string>& names) {
   std::vector<std::uint8_t> out;

@@ -41,7 +41,9 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (!RunProgram("KEVARDON.EXE", HostArguments(line))) {
+  // Split at blanks only, so the commas after the record numbers reach the
+  // host as typed.
+  if (!RunProgram("KEVARDON.EXE", TailWords(line))) {
     ConsoleWrite(" Unable to run Kevardon\r\n");
   } else {
     ConsoleWrite(line + "\r\n");
