@@ -1,0 +1,72 @@
+// The menu as the caller sees it, and the choice of an entry.
+#include <cctype>
+
+#include "menu/key_label.h"
+#include "menu/shell_state.h"
+#include "runtime/caller_input.h"
+#include "runtime/colour_output.h"
+
+namespace qov::menu {
+namespace {
+
+// A text with a colour of its own is written as it is; others get a default.
+std::string WithColour(std::string_view fallback, const std::string& text) {
+  if (runtime::HasColourCode(text)) return text;
+  return std::string(fallback) + text;
+}
+
+char Upper(int key) { return static_cast<char>(std::toupper(key & 0xff)); }
+
+}  // namespace
+
+void DrawMenu(const ShellState& state) {
+  const Menu& menu = state.menu;
+  runtime::WriteCoded("^J^M^L^C0");
+  runtime::WriteCoded(WithColour("^X3", menu.title));
+  runtime::LineEnd();
+  runtime::LineEnd();
+  for (const MenuEntry& entry : menu.entries) {
+    if (entry.state == EntryState::Hidden) continue;
+    runtime::WriteCoded(KeyColumn(state.globals.keyTemplate, entry.key));
+    runtime::WriteCoded("^C0 - ^C0");
+    runtime::WriteCoded(WithColour("^X1", entry.text));
+    if (entry.state == EntryState::Marked) {
+      runtime::WriteCoded(state.caller.isNewUser ? "^X4^C5 * PLEASE READ *^C0"
+                                                 : "^X4^C5 * NEW *^C0");
+    }
+    runtime::LineEnd();
+  }
+  runtime::LineEnd();
+  runtime::WriteCoded("^C0");
+  runtime::WriteCoded(WithColour("^X3", menu.prompt));
+  runtime::WriteCoded(" ^C0");
+}
+
+char ReadSelection(const Menu& menu, bool hotKeyMode) {
+  for (;;) {
+    char key = 0;
+    if (hotKeyMode) {
+      // Arrow and function keys are skipped whole: their scan codes would
+      // otherwise read as letters (PgDn as "Q").
+      key = Upper(runtime::ReadPlainKey());
+    } else {
+      std::string typed = runtime::ReadLine(1);
+      if (!typed.empty()) key = Upper(typed[0]);
+    }
+    bool accepted = key != 0 && key != ' ' && menu.keyList.find(key) != std::string::npos;
+    if (accepted) {
+      if (hotKeyMode) runtime::PutChar(key);
+      runtime::WriteCoded("^C0");
+      runtime::LineEnd();
+      return key;
+    }
+    if (!hotKeyMode) {
+      // Rub out the echo; after an empty input a blank first, so that
+      // nothing moves.
+      if (key == 0) runtime::WriteDirect(" ");
+      runtime::WriteDirect("\b \b");
+    }
+  }
+}
+
+}  // namespace qov::menu

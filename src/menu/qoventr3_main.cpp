@@ -1,0 +1,45 @@
+// QOVENTR3: the menu shell. The host starts it with the caller's values;
+// it serves the sysop's menus from the current directory until the caller
+// leaves the start menu, and always ends with exit code 0.
+#include "menu/shell_state.h"
+#include "platform/console.h"
+#include "platform/program_exit.h"
+#include "platform/system.h"
+#include "runtime/caller_input.h"
+#include "runtime/colour_output.h"
+#include "runtime/system_error.h"
+
+using namespace qov;
+
+int main(int argc, char** argv) {
+  runtime::InstallBreakFlagHandler();
+  runtime::SetSystemErrorStyle(runtime::SystemErrorStyle{menu::kProgramName, "^X1", "", "^C0"});
+
+  menu::ParsedCommandLine parsed = menu::ParseCommandLine(platform::CommandWords(argc, argv));
+  if (parsed.error != menu::CommandLineError::None) {
+    runtime::WriteDirect(menu::CommandLineMessage(parsed.error));
+    runtime::LineEnd();
+    runtime::LineEnd();
+    platform::ExitProgram(0);
+  }
+
+  menu::ShellState state;
+  state.caller = parsed.caller;
+  bool colour = state.caller.colourMode;
+  runtime::Colour().colourMode = colour;
+
+  if (colour) runtime::ResetColour();
+  if (state.caller.showBanner) {
+    if (colour) {
+      runtime::WriteDirect("\x1b[2J");
+    } else {
+      runtime::LineEnd();
+    }
+    runtime::WriteCoded(std::string("^C0") + menu::kProgramName + " " + menu::kVersion);
+    runtime::LineEnd();
+    runtime::LineEnd();
+  }
+  menu::RunMenu(menu::kStartMenu, state);
+  if (colour) runtime::ResetColour();
+  platform::ExitProgram(0);
+}

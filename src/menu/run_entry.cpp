@@ -1,0 +1,52 @@
+// Starting a door from a "D" entry. The caller's values reach the child only
+// as argument words: a program gets them directly, a script through the
+// command interpreter as interpreter, script and words, so no shell ever
+// parses a name a caller typed.
+#include "menu/macros.h"
+#include "menu/run_entry.h"
+#include "platform/dos_path.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "runtime/colour_output.h"
+#include "runtime/system_error.h"
+
+namespace qov::menu {
+namespace {
+
+// The interpreter's command tail is "/C " and the line, 129 characters in all.
+constexpr std::size_t kScriptLineWidth = kCommandLineWidth - 3;
+
+bool Start(const std::string& line) {
+  CommandSplit command = SplitCommand(line);
+  if (RunsDirectly(line)) {
+    return platform::RunProgram(command.program, platform::TailWords(command.tail)).has_value();
+  }
+  if (!platform::FileExists(command.program)) return false;
+  CommandSplit limited = SplitCommand(std::string_view(line).substr(0, kScriptLineWidth));
+  return platform::RunScript(command.program, platform::TailWords(limited.tail)).has_value();
+}
+
+}  // namespace
+
+void RunEntryProgram(std::string_view target, const CallerInfo& caller) {
+  char drive = platform::CurrentDrive();
+  std::string directory = platform::CurrentDirectory();
+  EntryRunPlan plan = PlanEntryRun(target, drive, directory);
+  // A directory that cannot be changed to leaves the program in the
+  // current one, without a message.
+  if (!plan.directory.empty()) platform::ChangeDirectory(plan.directory);
+  platform::SetCurrentDrive(plan.drive);
+
+  runtime::WriteCoded("^C0^J^M^L");
+  std::string line = ExpandMacros(plan.line, caller);
+  bool started = Start(line);
+
+  // Back home before any message, so that the error log is written where
+  // the host main directory names it even when that is a relative name.
+  platform::SetCurrentDrive(drive);
+  platform::ChangeDirectory(directory);
+  if (!started) runtime::SystemError("Unable to run", line, false);
+  runtime::LineEnd();
+}
+
+}  // namespace qov::menu
