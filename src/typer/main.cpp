@@ -1,0 +1,65 @@
+// QOVTYPE3: types a colour-coded text file on the local screen.
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/program_exit.h"
+#include "platform/renderer.h"
+#include "typer/typer.h"
+
+namespace {
+
+namespace pf = qov::platform;
+
+constexpr std::size_t kMaxFileName = 129;
+
+void Usage() {
+  pf::ConsoleWrite(
+      "\r\n"
+      "QOVTYPE3 V3.55\r\n"
+      "\r\n"
+      "Correct Syntax is :-\r\n"
+      "\r\n"
+      "  QOVTYPE3 <pathname> (/T)\r\n"
+      "\r\n"
+      "Where <pathname> is the name of the file to be typed to screen and\r\n"
+      "/T is optional and will produce a monochrome TTY type of display.\r\n"
+      "\r\n");
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  pf::SetBreakPolicy(pf::BreakPolicy::Exit);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  bool ttyMode = false;
+  bool usage = args.empty() || args.size() > 2;
+  if (args.size() == 2) {
+    const std::string& sw = args[1];
+    ttyMode = sw.size() >= 2 && sw[0] == '/' && (sw[1] == 'T' || sw[1] == 't');
+    usage = !ttyMode;
+  }
+  if (!usage) {
+    const std::string& name = args[0];
+    usage = name.rfind("?", 0) == 0 || name.rfind("/?", 0) == 0;
+  }
+  if (usage) {
+    Usage();
+    pf::ExitProgram(0);
+  }
+  std::string fileName = Upper(args[0]).substr(0, kMaxFileName);
+
+  qov::typer::Typer typer(ttyMode, qov::typer::ConsoleIo(), pf::TerminalWantsUtf8());
+  // The colours go back to the terminal's own however the program ends.
+  pf::AddExitHandler([&typer] { typer.teletype().Finish(); });
+  pf::SetEmergencyRestore("\x1b[0m");
+  typer.TypeFile(fileName);
+  pf::ExitProgram(0);
+}
