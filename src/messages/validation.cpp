@@ -1,0 +1,164 @@
+#include "messages/validation.h"
+
+#include <optional>
+
+#include "messages/browser_screen.h"
+#include "messages/message_commands.h"
+#include "messages/text_util.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/program_exit.h"
+#include "platform/text_lines.h"
+#include "users/user_record.h"
+
+namespace qov::messages {
+namespace {
+
+namespace pf = qov::platform;
+
+constexpr std::size_t kMemberLine = 60;
+constexpr std::size_t kAreaFieldSize = 3;
+
+std::uint8_t RequiredLevel(const Tool& tool) { return tool.multiArea ? tool.area().level : 0; }
+
+// The user file, or the end of the run when it cannot be opened.
+users::UserFile OpenUserFile(const Tool& tool) {
+  std::optional<users::UserFile> file =
+      users::UserFile::Open(users::UserFilePath(tool.settings.hostMain));
+  if (!file) EndWithText(" Error opening USER.HST.\r\n\r\n");
+  return std::move(*file);
+}
+
+}  // namespace
+
+void EndWithText(std::string_view text) {
+  pf::EndScreen();
+  pf::ConsoleWrite(text);
+  pf::ExitProgram(0);
+}
+
+UserCheck ValidateUser(Tool& tool, std::string_view name, bool checkOnly) {
+  UserCheck result;
+  users::UserFile file = OpenUserFile(tool);
+  users::UserRecord record;
+  bool match = false;
+  while (file.Next(record)) {
+    if (ReduceFirstGap(Trim(record.name)) == name) {
+      match = true;
+      break;
+    }
+  }
+  if (!match) return result;
+  result.found = true;
+  if (checkOnly) {
+    if (record.validationLevel >= RequiredLevel(tool)) {
+      result.pass = true;
+      return result;
+    }
+    if (Ask(tool, " Insufficient Validation level. Validate Y/N? : ", 'Y') != BoxAnswer::Yes)
+      return result;
+    ValidateUser(tool, name, false);
+    result.pass = true;
+    return result;
+  }
+  std::string level(1, static_cast<char>('0' + (record.validationLevel > 9 ? 9 : record.validationLevel)));
+  if (!InputBox(tool, "Validate", record.name + " : ", level, 1)) return result;
+  // A typed character stands for its distance from "0"; anything past 9 is
+  // 9. An emptied field keeps the level.
+  if (!level.empty()) {
+    int value = static_cast<unsigned char>(level[0]) - '0';
+    record.validationLevel = static_cast<std::uint8_t>(value < 0 || value > 9 ? 9 : value);
+    file.RewriteLast(record);
+  }
+  result.pass = true;
+  return result;
+}
+
+bool CheckAddressee(Tool& tool, std::string_view name) {
+  if (name != "ALL") {
+    UserCheck check = ValidateUser(tool, name, true);
+    if ((!check.pass || !check.found) &&
+        Ask(tool, " User not found. Still Create/Edit Y/N? : ", 'Y') != BoxAnswer::Yes)
+      return false;
+  }
+  if (tool.multiArea && !tool.area().memberListFile.empty() && !IsAreaMember(tool, name)) {
+    if (Ask(tool, " User not in Member List. Add to list Y/N : ", 'Y') != BoxAnswer::Yes)
+      return false;
+    return AddToMemberList(tool, name);
+  }
+  return true;
+}
+
+std::string MemberListName(std::string_view line) {
+  std::string text = Upper(Trim(line));
+  while (text.find(' ') != text.rfind(' ')) text.resize(text.rfind(' '));
+  return ReduceFirstGap(Trim(text));
+}
+
+bool IsAreaMember(Tool& tool, std::string_view name) {
+  const std::string& list = tool.area().memberListFile;
+  if (list.empty()) return true;
+  std::string path = JoinPath(tool.settings.hostMain, list);
+  pf::LineReader reader(path, kMemberLine);
+  if (!pf::FileExists(path) || !reader.isOpen()) {
+    Notice(tool, "Unable to find Member list. Press any key.");
+    return false;
+  }
+  std::string wanted = Upper(name);
+  std::string line;
+  while (reader.Next(line)) {
+    if (Trim(line).empty()) return false;
+    if (StartsWith(MemberListName(line), wanted)) return true;
+  }
+  return false;
+}
+
+bool AddToMemberList(Tool& tool, std::string_view name) {
+  std::string typed;
+  if (!InputBox(tool, "Add to Member List", "Area Number : ", typed, kAreaFieldSize)) return false;
+  std::string digits = Trim(typed);
+  long n = digits.find_first_not_of("0123456789") == std::string::npos ? LeadingNumber(digits, 1000) : 0;
+  if (n < 1 || n > static_cast<long>(tool.areas.size()) || !tool.multiArea) {
+    Notice(tool, "No such Area. Press any key.");
+    return false;
+  }
+  const MessageArea& area = tool.areas[static_cast<std::size_t>(n - 1)];
+  if (area.memberListFile.empty()) {
+    Notice(tool, "No Member list for this Area. Press any key.");
+    return false;
+  }
+  std::string path = JoinPath(tool.settings.hostMain, area.memberListFile);
+  if (!pf::FileExists(path)) EndWithText("\r\nUnable to find " + path + "\r\n");
+  std::string wanted(name);
+  std::optional<std::string> bytes = pf::ReadWholeFile(path);
+  for (const std::string& line : pf::SplitLines(bytes.value_or(""), kMemberLine)) {
+    if (Upper(line) == wanted) {
+      Notice(tool, "User is already in the List. Press any key.");
+      return false;
+    }
+  }
+  // One write at the end; a last line without its line end gets one first,
+  // so the new name never runs on from it.
+  std::string entry = wanted + "\r\n";
+  if (bytes && !bytes->empty() && bytes->back() != '\n' && bytes->back() != '\r')
+    entry = "\r\n" + entry;
+  pf::File file = pf::OpenFile(path, pf::OpenMode::Append);
+  return file.isOpen() && file.Write(entry) && file.Close();
+}
+
+}  // namespace qov::messages
+
+namespace qov::messages {
+
+void ValidateAuthor(Tool& tool) { ValidateUser(tool, tool.browser.current.from, false); }
+
+void IncludeAuthor(Tool& tool) {
+  if (!tool.settings.multiArea) return;
+  if (!tool.multiArea) {
+    Notice(tool, "No Member list for this Area. Press any key.");
+    return;
+  }
+  AddToMemberList(tool, tool.browser.current.from);
+}
+
+}  // namespace qov::messages
