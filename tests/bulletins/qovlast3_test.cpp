@@ -112,7 +112,7 @@ TEST(Qovlast3, ANewCallRewritesTheCounterLineInPlace) {
   EXPECT_EQ(b.Read("OUT/QOVLAST3.CNF"),
             "Caller number %CALLERNUM was %FIRST\r\n"
             "NC:42     JANE DOE 16:20 31/05\r\n"
-            "a long old tail\r\n"
+            " and a long old tail\r\n"
             "kept\r\n");
 }
 
