@@ -44,15 +44,15 @@ char ReadAnswerKey(bool hotKeyMode);
 
 // The command prompt of a door.
 struct CommandPrompt {
-  std::string_view prompt;
-  std::string_view commands;            // the accepted keys, upper case ("S!?Q")
+  std::string_view prompt{};
+  std::string_view commands{};          // the accepted keys, upper case ("S!?Q")
   std::string_view lead = " ^C0";       // before the prompt ("^C0" in the file viewer)
   std::string_view lineEndAfter = "S!"; // keys followed by a line end when accepted
   bool hotKeyMode = false;
   // "?" shows this; empty or missing: "^X1No Help Available.".
-  std::string_view helpFile;
+  std::string_view helpFile{};
   // Shows the help file (the program's ShowFile); called when it exists.
-  std::function<void(std::string_view)> showHelp;
+  std::function<void(std::string_view)> showHelp{};
 };
 // Writes a line end, the lead, the prompt and " ^C0" and returns the accepted
 // command key. "?" is served here and the prompt asked again; "Q" sends the
@@ -99,11 +99,11 @@ struct ShowFileOptions {
   bool paging = true;            // a More prompt after every 20 lines
   MoreStyle more = kDoorMore;
   bool watchBreak = true;        // Ctrl-C ends the showing after the current line
-  std::string_view before;       // written before the file is opened ("^C0": the finder)
-  std::string_view after;        // written after it is closed
+  std::string_view before{};     // written before the file is opened ("^C0": the finder)
+  std::string_view after{};      // written after it is closed
   // Runs last, with the outcome (the viewer removes its results and waits
   // for RETURN).
-  std::function<void(ShowResult)> finish;
+  std::function<void(ShowResult)> finish{};
 };
 // Types a text file (lines of up to 513 characters) with WriteCoded and a
 // line end per line.

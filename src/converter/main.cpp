@@ -1,0 +1,101 @@
+// QOVATYP3: shows a colour-coded text file to the caller page by page, or
+// converts it into a file of ANSI text.
+#include <string>
+
+#include "converter/command_line.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/program_exit.h"
+#include "platform/system.h"
+#include "runtime/caller_input.h"
+#include "runtime/colour_output.h"
+#include "runtime/system_error.h"
+
+namespace qov::converter {
+namespace {
+
+using namespace qov::runtime;
+
+constexpr std::size_t kOutputNameSize = 129;
+
+// Types the file; outside convert mode with More prompts and the closing
+// RETURN prompt. The stop key at a More prompt ends it at once.
+void ShowCodedFile(const std::string& name, bool convertMode) {
+  ShowFileOptions options;
+  options.paging = !convertMode;
+  options.more = kConverterMore;
+  // A conversion runs unattended into a file: no key checks between lines.
+  options.watchBreak = !convertMode;
+  if (ShowFile(name, options) == ShowResult::Stopped) return;
+  if (!convertMode) {
+    if (!HasColourCode(kDefaultReturnPrompt)) WriteCoded("^X8");
+    WriteCoded(kDefaultReturnPrompt);
+    while (ReadPlainKey() != '\r') {
+    }
+    WriteDirect("\r" + std::string(24, ' '));
+  }
+  WriteCoded("^C0");
+  LineEnd();
+}
+
+[[noreturn]] void Convert(const std::string& input) {
+  LineEnd();
+  WriteCoded("Enter output filename    : ");
+  std::string output = ReadLine(kOutputNameSize);
+  LineEnd();
+  WriteCoded("Please wait ....");
+  LineEnd();
+  if (!platform::RedirectOutputToFile(output)) {
+    WriteDirect("Unable to create " + output + "\r\n");
+    platform::ExitProgram(0);
+  }
+  Colour().colourMode = true;
+  ShowCodedFile(input, true);
+  if (!platform::RestoreConsoleOutput()) WriteDirect("Unable to write " + output + "\r\n");
+  platform::ExitProgram(0);
+}
+
+[[noreturn]] void Run(int argc, char** argv) {
+  platform::SetBreakPolicy(platform::BreakPolicy::Exit);
+  SetSystemErrorStyle({"QOVATYP3", "^X1", "^C0", ""});
+  SetErrorLogging(false);
+
+  ConverterLine line = ParseConverterLine(platform::CommandWords(argc, argv));
+  if (line.error == LineError::TooFew) {
+    WriteDirect("Invalid command line.\r\n");
+    platform::ExitProgram(0);
+  }
+  if (line.error == LineError::BadSecond) SystemError("Invalid command line parameter.", "", true);
+  if (!platform::FileExists(line.fileName)) SystemError("Unable to find ", line.fileName, true);
+  if (line.hostMainDir.empty()) Convert(line.fileName);  // "AE" in the directory's place
+
+  LoadColourSchemes(line.hostMainDir);
+  SetErrorLogDirectory(line.hostMainDir);
+  SetErrorLogging(true);
+  ColourOutput& out = Colour();
+  out.colourMode = line.colourMode;  // switches looked at before a bad one count
+  if (line.error == LineError::BadSwitch) SystemError("Invalid command line parameter.", "", true);
+  if (line.convertMode) Convert(line.fileName);
+
+  if (line.showBanner) {
+    if (out.colourMode) {
+      WriteCoded("\x1b[2J^C0");
+    } else {
+      LineEnd();
+    }
+    WriteCoded("QOVATYP3 v3.56");
+    LineEnd();
+    LineEnd();
+  }
+  if (out.colourMode) ResetColour();
+  ShowCodedFile(line.fileName, false);
+  platform::ConsoleFlush();
+  platform::SleepMs(1000);
+  if (out.colourMode) ResetColour();
+  platform::ExitProgram(0);
+}
+
+}  // namespace
+}  // namespace qov::converter
+
+int main(int argc, char** argv) { qov::converter::Run(argc, argv); }

@@ -1,0 +1,158 @@
+#include "users/user_record.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/wildcard.h"
+
+namespace qov::users {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A record's bytes with every reserved byte and the bytes after the name's
+// NUL set to marks.
+std::string RecordBytes(const std::string& name, std::uint8_t level, std::uint8_t mark) {
+  std::string b(kUserRecordSize, static_cast<char>(mark));
+  b.replace(0, name.size(), name);
+  if (name.size() < kNameSize) b[name.size()] = '\0';
+  b.replace(41, 7, std::string("SECRET\0", 7));
+  b[58] = static_cast<char>(level);
+  b[59] = 5;  // a flag stored as 5 still reads as yes
+  b[60] = 0;
+  for (int k = 0; k < 4; ++k) b[static_cast<std::size_t>(61 + k)] = "\xa5\x42\x0f\x00"[k];
+  b[69] = 1;
+  b[71] = 2;
+  return b;
+}
+
+const std::uint8_t* Bytes(const std::string& s) {
+  return reinterpret_cast<const std::uint8_t*>(s.data());
+}
+
+TEST(UserRecordTest, DecodesFieldsAtTheirOffsets) {
+  UserRecord r = DecodeUserRecord(Bytes(RecordBytes("JOHN SMITH", 7, 0xA5)));
+  EXPECT_EQ(r.name, "JOHN SMITH");
+  EXPECT_EQ(r.password, "SECRET");
+  EXPECT_EQ(r.validationLevel, 7);
+  EXPECT_TRUE(r.ansi);
+  EXPECT_FALSE(r.hotKeys);
+  EXPECT_EQ(r.lastCallDate.value, 1000101u);
+  EXPECT_EQ(r.lastCallDate.year(), 2000);
+  EXPECT_EQ(r.lastCallDate.month(), 1);
+  EXPECT_EQ(r.lastCallDate.day(), 1);
+  EXPECT_TRUE(r.expert);
+  EXPECT_EQ(r.editor, 2);
+  // A name that fills its field has no NUL and still counts in full.
+  UserRecord full = DecodeUserRecord(Bytes(RecordBytes(std::string(41, 'N'), 1, 0)));
+  EXPECT_EQ(full.name, std::string(41, 'N'));
+  EXPECT_TRUE(platform::WildcardMatch(full.name, std::string(41, 'n')));
+}
+
+TEST(UserRecordTest, EncodingKeepsWhatIsNotChanged) {
+  std::string in = RecordBytes("JOHN SMITH", 7, 0xA5);
+  UserRecord r = DecodeUserRecord(Bytes(in));
+  std::uint8_t out[kUserRecordSize];
+  EncodeUserRecord(r, out);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(out), sizeof out), in);
+  // Changing one field changes only its bytes.
+  r.validationLevel = 9;
+  r.hotKeys = true;
+  r.name = "JO SMITH";
+  EncodeUserRecord(r, out);
+  std::string expect = in;
+  expect[58] = 9;
+  expect[60] = 1;
+  expect.replace(0, 9, std::string("JO SMITH\0", 9));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(out), sizeof out), expect);
+}
+
+TEST(UserRecordTest, ScanIgnoresATrailingPiece) {
+  EXPECT_TRUE(ScanUserRecords("").empty());
+  std::string two = RecordBytes("A B", 1, 0) + RecordBytes("C D", 2, 0);
+  EXPECT_EQ(ScanUserRecords(two + "tail").size(), 2u);
+  EXPECT_EQ(ScanUserRecords(two.substr(0, 72)).size(), 0u);
+}
+
+TEST(UserRecordTest, CallerPatternTakesNamesLiterally) {
+  std::string p = CallerNamePattern("J*", "SM?TH");
+  EXPECT_TRUE(platform::WildcardMatch("J* SM?TH", p));
+  EXPECT_FALSE(platform::WildcardMatch("JOHN SMITH", p));
+  EXPECT_TRUE(platform::WildcardMatch("JOHN SMITH", CallerNamePattern("john", "smith")));
+}
+
+class UserFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("qov_users_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    path_ = UserFilePath(dir_.string() + "/");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  void WriteFile(const std::string& bytes) { std::ofstream(path_, std::ios::binary) << bytes; }
+  std::string ReadFile() {
+    std::ifstream f(path_, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }
+  fs::path dir_;
+  std::string path_;
+};
+
+TEST_F(UserFileTest, FindByNameStopsAtTheFirstMatch) {
+  WriteFile(RecordBytes("ANNA SMITHSON", 3, 0) + RecordBytes("JOHN SMITH", 5, 0) + "xx");
+  auto file = UserFile::Open(path_);
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->Count(), 2u);
+  EXPECT_EQ(file->FindByName("*smith*")->name, "ANNA SMITHSON");
+  EXPECT_EQ(file->FindByName("JOHN*SMITH")->validationLevel, 5);
+  EXPECT_FALSE(file->FindByName("NOBODY"));
+  bool found = true;
+  EXPECT_FALSE(FindUser(UserFilePath(dir_.string() + "/none/"), "*", &found));
+  EXPECT_FALSE(found);
+}
+
+TEST_F(UserFileTest, RewriteInPlaceKeepsTheRest) {
+  std::string a = RecordBytes("A B", 1, 0x11), b = RecordBytes("C D", 2, 0x22);
+  WriteFile(a + b);
+  auto file = UserFile::Open(path_);
+  UserRecord r;
+  ASSERT_TRUE(file->Next(r));
+  ASSERT_TRUE(file->Next(r));
+  r.validationLevel = 8;
+  ASSERT_TRUE(file->RewriteLast(r));
+  EXPECT_FALSE(file->Next(r));  // the position is again just behind it
+  b[58] = 8;
+  EXPECT_EQ(ReadFile(), a + b);
+}
+
+TEST_F(UserFileTest, Removal) {
+  std::string a = RecordBytes("A B", 1, 0x11), b = RecordBytes("C D", 2, 0x22),
+              c = RecordBytes("E F", 3, 0x33);
+  const struct {
+    std::string file;
+    int remove;         // record number to remove
+    std::string after;  // the file afterwards
+    std::string held;   // the name in the buffer afterwards
+  } cases[] = {
+      {a, 0, "", "A B"},
+      {a + b + c, 2, a + b, "E F"},
+      {a + b + c, 0, b + c, "C D"},
+      {a + b + c, 1, a + c, "E F"},
+  };
+  for (const auto& t : cases) {
+    WriteFile(t.file);
+    auto file = UserFile::Open(path_);
+    UserRecord r;
+    for (int k = 0; k <= t.remove; ++k) ASSERT_TRUE(file->Next(r));
+    ASSERT_TRUE(file->RemoveLast(r));
+    EXPECT_EQ(r.name, t.held);
+    EXPECT_EQ(file->Count(), t.after.size() / kUserRecordSize);
+    file.reset();
+    EXPECT_EQ(ReadFile(), t.after) << "removing " << t.remove;
+  }
+}
+
+}  // namespace
+}  // namespace qov::users

@@ -1,0 +1,158 @@
+// QOVATYP3 as the caller and the sysop see it: the screens byte for byte,
+// the converted file, and which refusals reach "SYSTEM.ERR".
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "harness/board.h"
+
+namespace qov::test {
+namespace {
+
+const std::string kEsc = "\x1b[";
+const std::string kBanner = "\r\nQOVATYP3 v3.56\r\n\r\n";
+const std::string kMoreCleared = "More? Y/N \r" + std::string(16, ' ') + "\r";
+const std::string kReturnCleared = "Press: [RETURN]..\r" + std::string(24, ' ');
+
+std::vector<std::string> Numbered(int n) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= n; ++i) lines.push_back("L" + std::to_string(i));
+  return lines;
+}
+
+std::string Shown(int from, int to) {
+  std::string s;
+  for (int i = from; i <= to; ++i) s += "L" + std::to_string(i) + "\r\n";
+  return s;
+}
+
+class ConverterTest : public ::testing::Test {
+ protected:
+  RunResult Run(std::vector<std::string> args, std::string input = "") {
+    RunSpec spec;
+    spec.program = "qovatyp3";
+    spec.args = std::move(args);
+    spec.input = std::move(input);
+    spec.fakeTime = "2026-05-31 12:00:00";
+    RunResult r = board.Run(spec);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_FALSE(r.timedOut);
+    return r;
+  }
+  Board board;
+};
+
+TEST_F(ConverterTest, PagesOfTwentyLinesThenTheReturnPrompt) {
+  board.WriteText("NEWS.TXT", Numbered(25));
+  RunResult r = Run({"news.txt", "."}, "xy\r");
+  EXPECT_EQ(r.out, kBanner + Shown(1, 20) + kMoreCleared + Shown(21, 25) + kReturnCleared + "\r\n");
+}
+
+TEST_F(ConverterTest, TwentyLinesAskOnceAndReturnIsTheGoOnKey) {
+  board.WriteText("NEWS.TXT", Numbered(20));
+  RunResult r = Run({"NEWS.TXT", board.dir(), "CN"}, "\r\r");
+  EXPECT_EQ(r.out, Shown(1, 20) + kMoreCleared + kReturnCleared + "\r\n");
+}
+
+TEST_F(ConverterTest, NStopsAtOnce) {
+  board.WriteText("NEWS.TXT", Numbered(45));
+  RunResult r = Run({"NEWS.TXT", ".", "CN"}, "n");
+  EXPECT_EQ(r.out, Shown(1, 20) + kMoreCleared);
+}
+
+TEST_F(ConverterTest, ColourModeWithTheBoardsSchemes) {
+  board.WriteText("NEWS.TXT", {"^X3Hi ^C1bold", "^X6six"});
+  board.WriteText("COLOUR.HST", {"3 44", "6 1;35"});
+  RunResult r = Run({"NEWS.TXT", ".", "AY"}, "\r");
+  EXPECT_EQ(r.out, kEsc + "2J" + kEsc + "0mQOVATYP3 v3.56\r\n\r\n" + kEsc + "0m" +  //
+                       kEsc + "0m" + kEsc + "44mHi " + kEsc + "1mbold\r\n" +           //
+                       kEsc + "0m" + kEsc + "1;35msix\r\n" +                           //
+                       kEsc + "0m" + kEsc + "36m" +                                    //
+                       kEsc + "0m" + kEsc + "36mPress: " + kEsc + "0m" + kEsc +        //
+                       "33m[RETURN]..\r" + std::string(24, ' ') + kEsc + "0m\r\n" +    //
+                       kEsc + "0m");
+}
+
+TEST_F(ConverterTest, ColourMorePromptRestoresTheColourOfTheText) {
+  std::vector<std::string> lines(20, "x");
+  lines[0] = "^C1^C33x";
+  board.WriteText("NEWS.TXT", lines);
+  RunResult r = Run({"NEWS.TXT", ".", "CN", "AY"}, "y\r");
+  std::string scheme8 = kEsc + "0m" + kEsc + "36m";
+  std::string more = kEsc + "0m" + scheme8 + scheme8 + "More? " + kEsc + "0m" + kEsc +
+                     "33mY/N " + kEsc + "0m" + kEsc + "1;;33;m\r" + std::string(16, ' ') + "\r";
+  EXPECT_NE(r.out.find("x\r\n" + more + scheme8 + scheme8 + "Press"), std::string::npos)
+      << r.out;
+}
+
+TEST_F(ConverterTest, ConvertModeWritesACleanAnsiFile) {
+  std::vector<std::string> lines = Numbered(22);
+  lines[0] = "^X3green ^C1^C33bold ^X6six^D";
+  board.WriteText("NEWS.TXT", lines);
+  board.WriteText("COLOUR.HST", {"3 44"});
+  std::string body = Shown(2, 22) + kEsc + "0m\r\n";
+
+  RunResult r = Run({"NEWS.TXT", "AE"}, "out.ans\r");
+  EXPECT_EQ(r.out, "\r\nEnter output filename    : out.ans\r\nPlease wait ....\r\n");
+  EXPECT_EQ(board.Read("out.ans"), kEsc + "0m" + kEsc + "32mgreen " + kEsc + "1m" + kEsc +
+                                       "33mbold " + kEsc + "0m" + kEsc + "1;36msix\r\n" + body);
+
+  // With the directory the board's schemes apply; switches before AE are not looked at.
+  r = Run({"NEWS.TXT", board.dir(), "XX", "AE", "CN"}, "OTHER.ANS\r");
+  EXPECT_EQ(r.out, "\r\nEnter output filename    : OTHER.ANS\r\nPlease wait ....\r\n");
+  EXPECT_EQ(board.Read("OTHER.ANS").substr(0, 15), kEsc + "0m" + kEsc + "44mgreen ");
+  EXPECT_FALSE(board.Exists("SYSTEM.ERR"));
+}
+
+TEST_F(ConverterTest, AnOutputFileThatCannotBeCreatedIsReported) {
+  board.WriteText("NEWS.TXT", {"a"});
+  RunResult r = Run({"NEWS.TXT", "AE"}, "NODIR/OUT.ANS\r");
+  EXPECT_EQ(r.out, "\r\nEnter output filename    : NODIR/OUT.ANS\r\nPlease wait ....\r\n"
+                   "Unable to create NODIR/OUT.ANS\r\n");
+}
+
+TEST_F(ConverterTest, Refusals) {
+  board.WriteText("NEWS.TXT", {"a"});
+  const std::string notify = "Please notify Sysop. Press Return to continue.\r\n";
+  const std::string badParameter = "\r\nSYSTEM ERROR: Invalid command line parameter. \r\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string out;
+    bool logged;
+  } cases[] = {
+      {{}, "Invalid command line.\r\n", false},
+      {{"NEWS.TXT"}, "Invalid command line.\r\n", false},
+      {{"NEWS.TXT", "AY"}, badParameter + "\r\n", false},
+      {{"NEWS.TXT", "cn"}, badParameter + "\r\n", false},
+      {{"MISSING.TXT", "."}, "\r\nSYSTEM ERROR: Unable to find  MISSING.TXT\r\n\r\n", false},
+      {{"NEWS.TXT", ".", "XY"}, badParameter + notify, true},
+      {{"NEWS.TXT", ".", "AE", "Q"}, badParameter + notify, true},
+  };
+  for (const auto& c : cases) {
+    RunResult r = Run(c.args, "x\r");
+    EXPECT_EQ(r.out, c.out) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(board.Exists("SYSTEM.ERR"), c.logged) << ::testing::PrintToString(c.args);
+    if (c.logged) {
+      EXPECT_EQ(board.Read("SYSTEM.ERR"), "QOVATYP3 31-05-26 Invalid command line parameter. \r\n");
+      std::remove(board.Path("SYSTEM.ERR").c_str());
+    }
+  }
+}
+
+TEST_F(ConverterTest, ErrorsAreAppendedToAnExistingLog) {
+  board.WriteText("NEWS.TXT", {"a"});
+  board.WriteText("SYSTEM.ERR", {"QOVFIND3 01-01-26 earlier"});
+  Run({"NEWS.TXT", ".", "AY", "ZZ"}, "\r");
+  EXPECT_EQ(board.Read("SYSTEM.ERR"),
+            "QOVFIND3 01-01-26 earlier\r\nQOVATYP3 31-05-26 Invalid command line parameter. \r\n");
+}
+
+TEST_F(ConverterTest, CtrlCEndsTheProgramAtOnce) {
+  board.WriteText("NEWS.TXT", Numbered(200));
+  RunResult r = Run({"NEWS.TXT", ".", "CN"}, "\x03");
+  EXPECT_EQ(r.out.substr(0, 4), "L1\r\n");
+  EXPECT_EQ(r.out.find("More"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace qov::test
