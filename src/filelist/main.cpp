@@ -1,0 +1,64 @@
+// QOVFINF3: brings a file area's list up to date with its directory, then
+// lets the sysop edit it on the local screen.
+#include <new>
+
+#include "filelist/command_line.h"
+#include "filelist/file_list.h"
+#include "filelist/list_editor.h"
+#include "filelist/list_files.h"
+#include "filelist/program_end.h"
+#include "platform/console.h"
+#include "platform/program_exit.h"
+#include "platform/system.h"
+
+namespace fl = qov::filelist;
+namespace pf = qov::platform;
+
+namespace {
+
+// Reads the old list and merges the directory into it; the fatal ends are
+// those of an empty directory and of memory running out.
+void LoadEntries(fl::FileList& list, const fl::ListSettings& settings) {
+  try {
+    pf::LineReader reader(settings.ListPath(), fl::kListLineBuffer);
+    if (!reader.isOpen()) {
+      list.changed = true;
+      pf::ConsoleWrite("No existing File List found. Creating new. Please wait.\r\n");
+      pf::ConsoleFlush();
+    } else {
+      pf::ConsoleWrite("Please wait. Reading and sorting...\r\n");
+      pf::ConsoleFlush();
+      list.LoadOld(fl::ReadListFile(reader));
+    }
+    if (list.MergeScan(fl::ScanDirectory(settings.scanDirectory)) == 0) {
+      fl::EndProgram("No Files to list!");
+    }
+    list.BuildDisplayIndex();
+  } catch (const std::bad_alloc&) {
+    fl::EndProgram("Insufficient Memory Available.");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  pf::SetBreakPolicy(pf::BreakPolicy::Exit);
+  fl::CommandLineResult command = fl::ParseCommandLine(pf::CommandWords(argc, argv), fl::DiskProbe());
+  switch (command.kind) {
+    case fl::CommandLineResult::Kind::Usage:
+      pf::ConsoleWrite(fl::UsageText());
+      pf::ExitProgram(0);
+    case fl::CommandLineResult::Kind::NotFound:
+      pf::ConsoleWrite(fl::NotFoundText(command.missing));
+      pf::ExitProgram(0);
+    case fl::CommandLineResult::Kind::Ok:
+      break;
+  }
+
+  fl::FileList list;
+  LoadEntries(list, command.settings);
+  const std::string path = command.settings.ListPath();
+  fl::StartLocalScreen();
+  fl::RunListEditor(list, [&path](const fl::FileList& l) { return fl::SaveListFile(l, path); });
+  return 0;
+}
