@@ -146,7 +146,7 @@ TEST(Finder, SearchTextsBecomePatterns) {
   } cases[] = {
       {"zip", {"PKZIP.EXE zipper", "GAMES.ZIP game pack", "unzip me", "the game of ZIP"}},
       {"*zip", {"PKZIP.EXE zipper", "GAMES.ZIP game pack", "unzip me", "the game of ZIP"}},
-      {"pk", {"PKZIP.EXE zipper", "GAMES.ZIP game pack"}},
+      {"pk", {"PKZIP.EXE zipper"}},
       {"GAME*ZIP", {"GAMES.ZIP game pack", "the game of ZIP"}},
       {"?", {"PKZIP.EXE zipper", "GAMES.ZIP game pack", "unzip me", "the game of ZIP", "x"}},
       {"*", {"PKZIP.EXE zipper", "", "GAMES.ZIP game pack", "unzip me", "the game of ZIP", "x"}},
