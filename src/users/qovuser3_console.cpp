@@ -1,0 +1,27 @@
+#include "users/qovuser3_console.h"
+
+#include "platform/console.h"
+
+namespace qov::users {
+
+void Say(std::string_view text) { platform::ConsoleWrite(text); }
+
+ToolKey ReadToolKey() {
+  int key = platform::ReadKey(true);
+  if (key == 0) return ToolKey{platform::ReadKey(true), true};
+  return ToolKey{key, false};
+}
+
+void WaitAnyKey() { ReadToolKey(); }
+
+char WaitForKey(std::string_view accepted) {
+  for (;;) {
+    ToolKey key = ReadToolKey();
+    if (key.extended) continue;
+    char c = static_cast<char>(key.code);
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (accepted.find(c) != std::string_view::npos) return c;
+  }
+}
+
+}  // namespace qov::users

@@ -1,0 +1,67 @@
+// QOVUSER3: the sysop's user file tool. Browses, searches, edits and removes
+// the records of USER.HST on the console, or purges the users who have not
+// called for a given number of days ("/N:nnnn", "/P:nnnn").
+#include <optional>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/program_exit.h"
+#include "platform/system.h"
+#include "platform/text_lines.h"
+#include "runtime/config.h"
+#include "users/qovuser3_browser.h"
+#include "users/qovuser3_command_line.h"
+#include "users/qovuser3_console.h"
+#include "users/qovuser3_purge.h"
+#include "users/user_record.h"
+
+namespace {
+
+using namespace qov;
+
+constexpr std::size_t kPathMax = 128;
+constexpr const char* kConfigName = "QOVUSER3.CNF";
+
+// The first line of the configuration file is the host main directory.
+std::optional<std::string> HostMainDirectory() {
+  std::optional<std::string> config = runtime::FindConfigFile(kConfigName);
+  if (!config) return std::nullopt;
+  platform::LineReader reader(*config, 255);
+  if (!reader.isOpen()) return std::nullopt;
+  std::string line;
+  if (!reader.Next(line)) line.clear();
+  return line;
+}
+
+[[noreturn]] void End(const std::string& message) {
+  users::Say(message + "\r\n\r\n");
+  platform::ExitProgram(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::SetBreakPolicy(platform::BreakPolicy::Exit);
+  users::Say("\r\nQOVUSER3 V3.56\r\n\r\n");
+
+  std::optional<std::string> dir = HostMainDirectory();
+  if (!dir) End(std::string("Unable to find ") + kConfigName + " configuration file");
+  std::string path = users::UserFilePath(*dir).substr(0, kPathMax);
+  std::optional<std::uint64_t> size = platform::FileSize(path);
+  std::optional<users::UserFile> file;
+  if (size && *size > 0) file = users::UserFile::Open(path);
+  if (!file || file->readOnly()) End("Unable to find " + path);
+  file.reset();
+
+  users::ToolCommand command = users::ParseToolCommand(platform::CommandWords(argc, argv));
+  switch (command.mode) {
+    case users::ToolMode::Usage:
+      users::Say(users::ToolUsage());
+      platform::ExitProgram(0);
+    case users::ToolMode::Purge:
+      users::RunPurge(path, command.purgeSwitch, platform::Today());
+    case users::ToolMode::Browse:
+      users::RunBrowser(path, {command.lineCommands, command.startName});
+  }
+}

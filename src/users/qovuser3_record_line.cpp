@@ -1,0 +1,63 @@
+#include "users/qovuser3_record_line.h"
+
+#include <cstdio>
+
+namespace qov::users {
+
+std::string ConsoleSafe(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u < 32 || u == 127) c = '?';
+  }
+  return out;
+}
+
+std::string LeftJustified(std::string_view text, std::size_t width) {
+  std::string out(text);
+  if (out.size() < width) out.append(width - out.size(), ' ');
+  return out;
+}
+
+std::string NameColumn(const UserRecord& record) {
+  return LeftJustified(ConsoleSafe(record.name), kNameSize);
+}
+
+char EditorLetter(std::uint8_t editor) {
+  switch (editor) {
+    case 1: return 'B';
+    case 2: return 'P';
+    case 3: return 'F';
+    default: return ' ';
+  }
+}
+
+std::string DateColumn(platform::PackedDate date) {
+  if (date.empty()) return "";
+  char text[32];
+  std::snprintf(text, sizeof text, "%2d/%02d/%2d", date.day(), date.month(), date.year() - 1900);
+  return text;
+}
+
+std::string RecordLine(const UserRecord& r) {
+  std::string line = NameColumn(r);
+  line += LeftJustified(std::string(r.password.size(), '*'), kPasswordSize);
+  line += LeftJustified(std::to_string(r.validationLevel), 2);
+  line += r.ansi ? "A " : "T ";
+  line += r.hotKeys ? "H " : "  ";
+  line += r.expert ? "E " : "  ";
+  line += EditorLetter(r.editor);
+  line += ' ';
+  line += DateColumn(r.lastCallDate);
+  return line;
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+}  // namespace qov::users

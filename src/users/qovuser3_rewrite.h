@@ -1,0 +1,35 @@
+// Removing users crash-safely: the user file is copied once, record by
+// record, into a temporary file beside it, leaving out the records to
+// remove; the copy is flushed to disk and renamed over the old file. A kill
+// at any moment leaves the old file or the new one, never a record torn,
+// doubled or lost, and the cost is one pass whatever the number removed.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace qov::users {
+
+// Decides for each whole record (its index from 0 and its 73 bytes)
+// whether it stays.
+using KeepRecord = std::function<bool(std::uint64_t index, const std::uint8_t* bytes)>;
+
+enum class RewriteOutcome {
+  Replaced,   // the new file is in place
+  Unchanged,  // every record stayed: the file was not touched
+  Failed,     // a read, write, flush or rename failed: the old file stays
+};
+
+// What Ctrl-Break, SIGHUP or SIGTERM do while the copy is made.
+enum class BreakDuringRewrite {
+  Abandon,  // stop, keep the old file, end the program
+  Finish,   // a removal the sysop confirmed: finish it, then end the program
+};
+
+// Rewrites the user file at path with the records keep() accepts, in their
+// order; a trailing piece shorter than a record is kept as it is.
+RewriteOutcome RewriteUserFile(std::string_view path, const KeepRecord& keep,
+                               BreakDuringRewrite onBreak);
+
+}  // namespace qov::users
