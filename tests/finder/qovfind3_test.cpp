@@ -456,4 +456,111 @@ TEST(Finder, MissingCdRomAreaFileIsFatal) {
       << r.out;
 }
 
+TEST(Finder, DamagedAreaFile) {
+  FinderBoard b;
+  b.WriteText("FILES.HST", {"open", "open;five;Words", "open;-1;Negative",
+                            std::string(520, 'd') + ";0;Too long", "open;3"});
+  // Levels that are no number hide the area; missing fields stay empty; the
+  // long line comes in two pieces, each taken as an area line.
+  EXPECT_EQ(ShownResults(b.Find(kJohn, "SPKZIP\rQ").out),
+            "\r\nFile Area -  1 \r\n"
+            "\r\nFile Area -  2 Words\r\n"
+            "\r\nFile Area -  3 Negative\r\n"
+            "\r\nFile Area -  4 \r\n"
+            "\r\nFile Area -  5 Too long\r\n No File list found.\r\n"
+            "\r\nFile Area -  6 \r\n PKZIP   .EXE   35K  The zipper\r\n");
+}
+
+TEST(Finder, AtMostOneHundredAreas) {
+  FinderBoard b;
+  std::vector<std::string> lines;
+  for (int i = 0; i < 105; ++i) lines.push_back("nolist;0;Area " + std::to_string(i));
+  b.WriteText("FILES.HST", lines);
+  RunResult r = b.Find(kJohn, "!NOTHING\rQ");
+  EXPECT_NE(r.out.find("Searching." + std::string(100, '.') + "\r\nNo matching"), std::string::npos)
+      << r.out;
+}
+
+TEST(Finder, BinaryAndHugeListLines) {
+  Board b;
+  b.WriteText("QOVFIND3.CNF", {"HOSTMAIN: " + b.dir()});
+  b.WriteBytes("USER.HST", UserRecord("JOHN SMITH", 1));
+  b.WriteText("FILES.HST", {"a;0;All"});
+  std::string binary;
+  for (int i = 0; i < 256; ++i)
+    if (i != 10 && i != 13 && i != 26) binary += static_cast<char>(i);
+  b.WriteBytes("a/XXXXXXXX.XXX", binary.substr(0, 200) + "NEEDLE\r\n" + std::string(10000, 'h') +
+                                     "NEEDLE\r\nlast NEEDLE\x1a NEEDLE after the end\r\n");
+  RunSpec spec{.program = "qovfind3", .args = kJohn, .input = "SNEEDLE\rQ"};
+  RunResult r = b.Run(spec);
+  EXPECT_EQ(r.exitCode, 0);
+  // Lines are matched in pieces of 129 bytes; Ctrl-Z ends the list.
+  EXPECT_EQ(ShownResults(r.out), "\r\nFile Area -  1 All\r\n" + binary.substr(129, 71) +
+                                     "NEEDLE\r\n" + std::string(67, 'h') +
+                                     "NEEDLE\r\nlast NEEDLE\r\n");
+}
+
+TEST(Finder, ResultsFileThatCannotBeWritten) {
+  FinderBoard b;
+  b.WriteBytes("FIND3$$$", "not a directory");
+  RunSpec spec{.program = "qovfind3", .args = kJohn, .input = "SZIP\r\r!ZIP\r\rQ",
+               .fakeTime = "2026-05-31 12:00:00"};
+  RunResult r = b.Run(spec);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.out.find("Please wait. Searching..\r\nSYSTEM ERROR: Unable to write  FIND3$$$\\QOVFIND3.$$$\r\n"
+                       "Please notify Sysop. Press Return to continue.\r\n" + kPrompt + "!"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("File Area"), std::string::npos);
+  EXPECT_FALSE(b.Exists("MAILBAG.MSG"));
+  EXPECT_EQ(b.Read("SYSTEM.ERR"), std::string("QOVFIND3 31-05-26 Unable to write  FIND3$$$\\QOVFIND3.$$$\r\n") +
+                                      "QOVFIND3 31-05-26 Unable to write  FIND3$$$\\QOVFIND3.$$$\r\n");
+}
+
+TEST(Finder, EndOfInputAtAnyPromptEndsTheDoorCleanly) {
+  for (const char* keys : {"", "S", "SZI", "SZIP\r", "SZIP\r!", "SZIP\rY", "SZIP\rYZ"}) {
+    CdBoard b;
+    for (int i = 0; i < 30; ++i) b.WriteText("many/XXXXXXXX.XXX", std::vector<std::string>(30, "ZIP line"));
+    b.WriteText("FILES.HST", {"open;0;Utilities", "many;0;Many"});
+    RunResult r = b.Find(kJohn, keys);
+    EXPECT_EQ(r.exitCode, 0) << keys;
+    EXPECT_FALSE(r.timedOut) << keys;
+    EXPECT_FALSE(b.Exists("FIND3$$$")) << keys;
+  }
+}
+
+TEST(Finder, ColourResultsArePagedBetweenColourResets) {
+  Board b;
+  b.WriteText("QOVFIND3.CNF", {"HOSTMAIN: " + b.dir(), "MORE: ^C5Next?"});
+  b.WriteBytes("USER.HST", UserRecord("JOHN SMITH", 1));
+  b.WriteText("FILES.HST", {"a;0;All"});
+  std::vector<std::string> lines;
+  for (int i = 0; i < 30; ++i) lines.push_back("line " + std::to_string(i));
+  b.WriteText("a/XXXXXXXX.XXX", lines);
+  RunSpec spec{.program = "qovfind3", .args = {"FJOHN", "LSMITH", "HY", "AY"}, .input = "SLINE\rNQ"};
+  RunResult r = b.Run(spec);
+  const std::string esc = "\x1b[";
+  std::size_t start = r.out.find("Searching..");
+  ASSERT_NE(start, std::string::npos) << r.out;
+  std::string tail = r.out.substr(start + 11);
+  EXPECT_TRUE(tail.starts_with("\r\n" + esc + "0m\r\n" + esc + "0m" + esc + "36mFile Area -" + esc +
+                               "0m  1 All\r\nline 0\r\n"))
+      << tail;
+  // The 20th line of the file is the 22nd shown: stop there.
+  EXPECT_NE(tail.find("line 17\r\n" + esc + "0m" + esc + "5mNext? " + esc + "0m\r\n\r\n" + esc + "0m" +
+                      esc + "0m\r\n " + esc + "0m"),
+            std::string::npos)
+      << tail;
+  EXPECT_EQ(tail.find("line 18"), std::string::npos);
+}
+
+TEST(Finder, CtrlCCutsTheSearchShort) {
+  FinderBoard b;
+  b.WriteText("open/XXXXXXXX.XXX", std::vector<std::string>(5000, "ZIP line"));
+  RunResult r = b.Find(kJohn, "SZIP\r\x03Q");
+  EXPECT_NE(r.out.find("Please wait. Searching..Ctrl-C\r\n" + kPrompt + "Q"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("File Area"), std::string::npos);
+  EXPECT_FALSE(b.Exists("FIND3$$$"));
+}
+
 }  // namespace
