@@ -69,8 +69,9 @@ void SyncCursor() {
   Window& w = Current();
   int col = std::clamp(w.column, 0, std::max(0, w.innerWidth() - 1));
   int row = std::clamp(w.row, 0, std::max(0, w.innerHeight() - 1));
-  S().image.cursorColumn = w.spec.left + w.inset() + col;
-  S().image.cursorRow = w.spec.top + w.inset() + row;
+  // A window too small to have an inside keeps the cursor on its corner.
+  S().image.cursorColumn = std::min(w.spec.left + w.inset() + col, w.spec.right);
+  S().image.cursorRow = std::min(w.spec.top + w.inset() + row, w.spec.bottom);
 }
 
 void DrawBorderRow(Window& w, bool top) {
