@@ -114,7 +114,7 @@ class MessTest : public ::testing::Test {
   // An editor that logs the text it was given and adds a line to it.
   std::string EditorLine() {
     board.WriteScript("edit.sh",
-                      "#!/bin/sh\ncat \"$1\" > \"$(dirname \"$0\")/seen.txt\"\n"
+                      "cat \"$1\" > \"$(dirname \"$0\")/seen.txt\"\n"
                       "printf 'edited\\r\\n' >> \"$1\"\n");
     return "EDITOR: " + board.Path("edit.sh") + "\r\n";
   }

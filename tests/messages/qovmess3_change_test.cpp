@@ -1,1 +1,218 @@
-#include <gtest/gtest.h>
+// Commands on the message shown: kill, the flags, subject, author and
+// addressee with their checks, the text editor, validation and member lists.
+#include <filesystem>
+
+#include "messages/mess_board.h"
+
+namespace qov::test {
+namespace {
+
+const std::string kEnd = "\x1b[F";
+
+std::string Centred(const std::string& text) {
+  return std::string((53 - text.size()) / 2, ' ') + text;
+}
+
+class ChangeTest : public MessTest {
+ protected:
+  // Single-area base of n messages with their texts.
+  void Five(int n = 5) {
+    SingleArea();
+    std::vector<Msg> msgs;
+    for (std::uint16_t t = 1; t <= n; ++t) {
+      msgs.push_back(Msg{.text = t});
+      board.WriteBytes("MSG/" + std::to_string(t) + ".MSG", "text " + std::to_string(t));
+    }
+    Index("", msgs);
+  }
+  std::vector<int> TextNumbers() {
+    std::vector<int> out;
+    for (const Msg& m : ReadIndex()) out.push_back(m.text);
+    return out;
+  }
+};
+
+TEST_F(ChangeTest, KillTravellingForward) {
+  Five();
+  Mess({"/A"}, "G3\rKYQ");
+  EXPECT_EQ(TextNumbers(), (std::vector<int>{1, 2, 4, 5}));
+  EXPECT_FALSE(board.Exists("MSG/3.MSG"));
+  EXPECT_EQ(board.Read("MSG/4.MSG"), "text 4");
+  EXPECT_TRUE(Find(" Message: 3   [4]"));
+  EXPECT_TRUE(SawPopup(" Are you sure you wish to Kill the message? Y/N : Y"));
+}
+
+TEST_F(ChangeTest, KillTravellingBackward) {
+  Five();
+  Mess({"/A"}, kEnd + "BKYQ");
+  EXPECT_EQ(TextNumbers(), (std::vector<int>{1, 2, 3, 5}));
+  EXPECT_EQ(Shown(), (std::vector<int>{1, 5, 4, 3}));
+  EXPECT_TRUE(Find(" Message: 3   [3]"));
+  EXPECT_FALSE(board.Exists("MSG/4.MSG"));
+}
+
+TEST_F(ChangeTest, KillTheOnlyMessageEndsTheArea) {
+  Five(1);
+  RunResult r = Mess({"/A"}, "KY");
+  EXPECT_FALSE(board.Exists("MESSAGE.IDX"));
+  EXPECT_FALSE(board.Exists("MSG/1.MSG"));
+  EXPECT_EQ(r.out, "Finished with QOVMESS3 V3.56\r\n");
+}
+
+TEST_F(ChangeTest, NoToKillDropsTheChanges) {
+  SingleArea();
+  Index("", {Msg{.text = 1, .to = "MARY"}, Msg{.text = 2}});
+  Mess({"/A"}, "RKNQ");
+  EXPECT_TRUE(Find("< Received >"));
+  EXPECT_FALSE(ReadIndex()[0].received);
+  EXPECT_EQ(TextNumbers(), (std::vector<int>{1, 2}));
+}
+
+TEST_F(ChangeTest, ReceivedAndPrivate) {
+  SingleArea();
+  Index("", {Msg{.text = 1, .to = "ALL"}, Msg{.text = 2, .to = "MARY"}});
+  std::string before = board.Read("MESSAGE.IDX");
+  Mess({"/A"}, "RQ");
+  EXPECT_EQ(board.Read("MESSAGE.IDX"), before);
+  Mess({"/A"}, "NRPQ");
+  EXPECT_TRUE(ReadIndex()[1].received);
+  EXPECT_TRUE(ReadIndex()[1].priv);
+  EXPECT_TRUE(Find("< PRIVATE >  < Received >"));
+}
+
+TEST_F(ChangeTest, PrivateNotAllowedInTheArea) {
+  MultiArea({"A;0;Open;N"});
+  Index("A/", {Msg{.text = 1, .to = "MARY"}, Msg{.text = 2, .to = "MARY", .priv = true}});
+  Mess({"/A"}, "PxNPQq\r");
+  EXPECT_TRUE(SawPopup(Centred("Private Messages not allowed. Press any key.")));
+  EXPECT_FALSE(ReadIndex("A/")[0].priv);
+  EXPECT_FALSE(ReadIndex("A/")[1].priv);
+}
+
+TEST_F(ChangeTest, SubjectEdit) {
+  Five(1);
+  Mess({"/A"}, "SNew subject\rQ");
+  EXPECT_TRUE(SawPopup("Subject : Hello"));
+  EXPECT_TRUE(Find("\x10 Edit Subject Heading \x11"));
+  EXPECT_EQ(ReadIndex()[0].subject, "New subject");
+  Mess({"/A"}, "SOther\x1bQ");
+  EXPECT_EQ(ReadIndex()[0].subject, "New subject");
+}
+
+TEST_F(ChangeTest, FromStoresTheSysopNameAndTidiesNames) {
+  Five(2);
+  Users({{"JOHN SMITH", 9}});
+  Mess({"/A"}, "Fsysop\rN" "F  john    smith  \rQ");
+  EXPECT_EQ(ReadIndex()[0].from, "JOHN SMITH");
+  EXPECT_EQ(ReadIndex()[1].from, "JOHN SMITH");
+  EXPECT_TRUE(Find("\x10 Edit Message Source \x11"));
+}
+
+TEST_F(ChangeTest, ToRefusesTheSysopAndKeepsTheOldName) {
+  Five(1);
+  Users({{"MARY JONES", 0}});
+  // Refused names never reach the index, even when R marks the header later.
+  Mess({"/A"}, "Tsysop\rTjohn\rRQ");
+  EXPECT_EQ(ReadIndex()[0].to, "ALL");
+  EXPECT_TRUE(Find("\x10 Edit Message Destination \x11"));
+  Mess({"/A"}, "Tmary   jones\rQ");
+  EXPECT_EQ(ReadIndex()[0].to, "MARY JONES");
+  // An unknown user is taken only on yes.
+  Mess({"/A"}, "Tbob\rNRQ");
+  EXPECT_TRUE(SawPopup(" User not found. Still Create/Edit Y/N? : Y"));
+  EXPECT_EQ(ReadIndex()[0].to, "MARY JONES");
+  Mess({"/A"}, "Tbob\rYQ");
+  EXPECT_EQ(ReadIndex()[0].to, "BOB");
+}
+
+TEST_F(ChangeTest, EditCreatesABlankTextAndShowsTheResult) {
+  SingleArea(EditorLine());
+  Index("", {Msg{.text = 3, .to = "JOHN SMITH"}, Msg{.text = 4}});
+  Mess({"/A"}, "ENNQ");
+  EXPECT_EQ(board.Read("seen.txt"), " ");
+  EXPECT_EQ(board.Read("MSG/3.MSG"), " edited\r\n");
+  EXPECT_TRUE(Find(" edited"));
+  // The next step shows the edited message once more, read again from the
+  // index (now received), then goes on.
+  EXPECT_EQ(Shown(), (std::vector<int>{1, 1, 2}));
+  EXPECT_TRUE(Find(" Message: 1   [3] < Received >"));
+}
+
+TEST_F(ChangeTest, EditorMissingOrNotStarting) {
+  SingleArea("EDITOR: " + board.Path("nothere") + "\r\n");
+  Index("", {Msg{}});
+  Mess({"/A"}, "ExQ");
+  EXPECT_TRUE(SawPopup(Centred("Editor not found. Press any key.")));
+  EXPECT_FALSE(board.Exists("MSG/1.MSG"));
+
+  board.WriteBytes("broken", "#!/nonexistent/interpreter\n");
+  std::filesystem::permissions(board.Path("broken"), std::filesystem::perms::owner_all);
+  SingleArea("EDITOR: " + board.Path("broken") + "\r\n");
+  Mess({"/A"}, "ExQ");
+  EXPECT_TRUE(SawPopup(Centred("Not enough memory for Editor. Press any key.")));
+  EXPECT_EQ(board.Read("MSG/1.MSG"), " ");
+}
+
+TEST_F(ChangeTest, InsufficientLevelIsRaisedInTheValidateBox) {
+  MultiArea({"A;5;Five"});
+  Index("A/", {Msg{}});
+  Users({{"FRED BLOGGS", 1}, {"MARY JONES", 2}});
+  Mess({"/A"}, "Tmary jones\rY5\rQq\r");
+  EXPECT_TRUE(SawPopup(" Insufficient Validation level. Validate Y/N? : Y"));
+  EXPECT_TRUE(Find("\x10 Validate \x11"));
+  EXPECT_TRUE(SawPopup("MARY JONES : 5"));
+  EXPECT_EQ(ReadIndex("A/")[0].to, "MARY JONES");
+  std::string users = board.Read("USER.HST");
+  EXPECT_EQ(users[73 + 58], 5);
+  // V on the author: a letter stores 9; the rest of the record is kept.
+  Mess({"/A"}, "VA\rQq\r");
+  users = board.Read("USER.HST");
+  EXPECT_EQ(users[58], 9);
+  EXPECT_EQ(users.substr(0, 58), UserBytes("FRED BLOGGS", 1).substr(0, 58));
+  EXPECT_EQ(users.substr(73), UserBytes("MARY JONES", 5));
+}
+
+TEST_F(ChangeTest, MissingUserFileEndsTheRun) {
+  Five(1);
+  std::string before = board.Read("MESSAGE.IDX");
+  RunResult r = Mess({"/A"}, "Tmary\rQ");
+  EXPECT_EQ(r.out, " Error opening USER.HST.\r\n\r\n");
+  EXPECT_EQ(board.Read("MESSAGE.IDX"), before);
+}
+
+TEST_F(ChangeTest, MemberLists) {
+  MultiArea({"A;0;Club;;MEMBERS.LST", "B;0;Open"});
+  Index("A/", {Msg{}});
+  Users({{"FRED BLOGGS", 0}, {"MARY JONES", 0}, {"JOHN SMITH", 0}});
+  board.WriteBytes("MEMBERS.LST", "JOHN SMITH (TREASURER)\r\nFred Bloggs");
+  // MARY JONES is not a member: added on yes; FRED BLOGGS is already there;
+  // area 7 does not exist; area 2 has no list.
+  Mess({"/A"}, "Tmary jones\rY1\r" "I1\rx" "I7\rx" "I2\rx" "Qq\r");
+  EXPECT_TRUE(SawPopup(" User not in Member List. Add to list Y/N : Y"));
+  EXPECT_TRUE(Find("\x10 Add to Member List \x11"));
+  EXPECT_EQ(board.Read("MEMBERS.LST"), "JOHN SMITH (TREASURER)\r\nFred Bloggs\r\nMARY JONES\r\n");
+  EXPECT_EQ(ReadIndex("A/")[0].to, "MARY JONES");
+  EXPECT_TRUE(SawPopup(Centred("User is already in the List. Press any key.")));
+  EXPECT_TRUE(SawPopup(Centred("No such Area. Press any key.")));
+  EXPECT_TRUE(SawPopup(Centred("No Member list for this Area. Press any key.")));
+}
+
+TEST_F(ChangeTest, MemberListMissing) {
+  MultiArea({"A;0;Club;;MEMBERS.LST"});
+  Index("A/", {Msg{}});
+  Users({{"MARY JONES", 0}});
+  // Testing membership only tells; adding to the missing list ends the run.
+  RunResult r = Mess({"/A"}, "Tmary jones\rxY1\r");
+  EXPECT_TRUE(SawPopup(Centred("Unable to find Member list. Press any key.")));
+  EXPECT_EQ(r.out, "\r\nUnable to find " + board.dir() + "\\MEMBERS.LST\r\n");
+  EXPECT_EQ(ReadIndex("A/")[0].to, "ALL");
+}
+
+TEST_F(ChangeTest, IncludeInSingleAreaModeDoesNothing) {
+  Five(1);
+  Mess({"/A"}, "IQ");
+  EXPECT_EQ(Popups(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace qov::test
