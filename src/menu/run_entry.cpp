@@ -22,6 +22,11 @@ bool Start(const std::string& line) {
     return platform::RunProgram(command.program, platform::TailWords(command.tail)).has_value();
   }
   if (!platform::FileExists(command.program)) return false;
+  // An executable file is a program of its own: a native door needs no
+  // ".EXE" in its name, and the interpreter could not read it anyway.
+  if (platform::FindProgram(command.program)) {
+    return platform::RunProgram(command.program, platform::TailWords(command.tail)).has_value();
+  }
   CommandSplit limited = SplitCommand(std::string_view(line).substr(0, kScriptLineWidth));
   return platform::RunScript(command.program, platform::TailWords(limited.tail)).has_value();
 }

@@ -33,8 +33,9 @@ struct CommandSplit {
 CommandSplit SplitCommand(std::string_view line);
 
 // True when the line names a program file to run directly: ".COM" or ".EXE"
-// anywhere in it, in any case. Every other line runs through the command
-// interpreter.
+// anywhere in it, in any case. Any other line names a file that is run
+// directly when it is executable and through the command interpreter when it
+// is not.
 bool RunsDirectly(std::string_view line);
 
 // Runs the target with the caller's values in its macros, reporting what

@@ -2,7 +2,12 @@
 // the caller's values as literal words, failures, and the way back.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 #include "menu_board.h"
 
@@ -19,6 +24,12 @@ std::string DosDir(const Board& b) {
   std::string d = "C:" + b.dir();
   std::replace(d.begin(), d.end(), '/', '\\');
   return d;
+}
+
+std::optional<std::string> ReadFileBytes(const char* path) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
 std::string Upper(std::string s) {
@@ -53,6 +64,20 @@ TEST(Doors, CallerValuesArriveAsLiteralWords) {
     EXPECT_EQ(b.List("doors"), (std::vector<std::string>{"door.bat", "showargs"}));
     EXPECT_FALSE(b.Exists("pwned"));
   }
+}
+
+TEST(Doors, ExecutableWithoutExtensionRunsDirectly) {
+  Board b;
+  b.MakeDir("doors");
+  // A native program: the command interpreter could not read it.
+  b.WriteBytes("doors/echo", *ReadFileBytes("/bin/echo"));
+  chmod(b.Path("doors/echo").c_str(), 0755);
+  WriteStartMenu(b, {"D;E;Echo;doors/echo %FIRST,x", "X;Q;Quit"});
+  RunSpec spec = Shell({"CN", "HY", "FJOHN"}, "EQ");
+  spec.unsetEnv = {"COMSPEC"};
+  auto r = b.Run(spec);
+  std::string screen = PlainScreen({Line("E", "Echo"), Line("Q", "Quit")});
+  EXPECT_EQ(r.out, screen + "E\r\n" + kPlainClear + "JOHN,x\n\r\n" + screen + "Q\r\n");
 }
 
 TEST(Doors, FailuresAreReportedAndTheMenuComesBack) {
