@@ -1,13 +1,16 @@
 // A small program on the local screen for the terminal tests: a framed main
 // window with a title, a status window sharing its bottom border, and a
 // pop-up box over them; each key moves one step on, the last one ends it.
+// A program named on the command line runs after the first key, as a tool
+// runs an external editor.
 #include "platform/console.h"
+#include "platform/process.h"
 #include "platform/program_exit.h"
 #include "platform/screen.h"
 
 namespace pf = qov::platform;
 
-int main() {
+int main(int argc, char** argv) {
   pf::SetBreakPolicy(pf::BreakPolicy::Exit);
   pf::StartScreen();
   const unsigned char frame = pf::Attribute(pf::kWhite, pf::kBlue);
@@ -34,6 +37,11 @@ int main() {
   pf::OpenWindow(pf::DefineWindow(status));
   pf::PutText(" Step one");
   pf::ReadKey(true);
+  if (argc > 1) {
+    pf::RunProgram(argv[1], {});
+    pf::PutText(", back");
+    pf::ReadKey(true);
+  }
 
   pf::WindowSpec box;
   box.left = 13, box.top = 10, box.right = 66, box.bottom = 12;

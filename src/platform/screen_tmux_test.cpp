@@ -75,6 +75,23 @@ TEST(ScreenTerminalTest, CtrlCEndsWithTheTerminalGivenBack) {
   EXPECT_EQ(tmux.Capture(true).find("\x1b[44m"), std::string::npos);
 }
 
+TEST(ScreenTerminalTest, ChildProgramGetsTheNormalScreenAndTheToolRedraws) {
+  Board board;
+  board.WriteScript("child.sh", "echo IN CHILD; read answer\n");
+  TmuxSession tmux(kProbe + " " + board.Path("child.sh"), board.dir(), 80, 25,
+                   {{"LC_ALL", "C.UTF-8"}});
+  ASSERT_TRUE(tmux.WaitFor("Step one"));
+  tmux.SendKeys({"x"});
+  ASSERT_TRUE(tmux.WaitFor("IN CHILD"));
+  EXPECT_EQ(tmux.Capture().find("Screen Probe"), std::string::npos);
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitFor("Step one, back"));
+  std::string screen = tmux.Capture();
+  EXPECT_NE(screen.find("Screen Probe"), std::string::npos);
+  EXPECT_NE(screen.find("Yellow text"), std::string::npos);
+  EXPECT_EQ(screen.find("IN CHILD"), std::string::npos);
+}
+
 TEST(ScreenTerminalTest, SmallTerminalGetsANotice) {
   Board board;
   TmuxSession tmux(kProbe, board.dir(), 60, 20, {{"LC_ALL", "C.UTF-8"}});
