@@ -1,5 +1,6 @@
 #include "menu/menu_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 #include <tuple>

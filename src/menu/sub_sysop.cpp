@@ -1,5 +1,6 @@
 #include "menu/sub_sysop.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/files.h"

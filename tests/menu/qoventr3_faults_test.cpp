@@ -38,6 +38,20 @@ TEST(MenuFaults, StartMenuFaultsEndTheShell) {
   }
 }
 
+TEST(MenuFaults, ErrorLogIsKeptInTheHostDirectory) {
+  Board b;
+  b.MakeDir("host");
+  b.MakeDir("menus");
+  b.WriteText("menus/QOVENTR3.MNU", {"HOSTMAIN:" + b.Path("host"), "M;1;Missing;NOPE.MNU",
+                                     "X;Q;Quit"});
+  RunSpec spec = Shell({"CN", "HY"}, "1\rQ");
+  spec.cwd = "menus";
+  spec.fakeTime = "2026-05-31 12:00:00";
+  b.Run(spec);
+  EXPECT_EQ(b.Read("host/SYSTEM.ERR"), "QOVENTR3 31-05-26 Unable to find NOPE.MNU\r\n");
+  EXPECT_FALSE(b.Exists("menus/SYSTEM.ERR"));
+}
+
 TEST(MenuFaults, BadSubMenusAreReportedAndTheMenuIsShownAgain) {
   Board b;
   std::string garbage;
