@@ -1,9 +1,25 @@
 #include "platform/text_lines.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace qov::platform {
 namespace {
 constexpr std::size_t kChunk = 64 * 1024;
+
+// The length of the run before the first CR, LF or ^Z (n when there is
+// none). memchr finds each in large steps; the CR of a DOS line usually
+// bounds the other two searches.
+std::size_t LineStop(const char* p, std::size_t n) {
+  std::size_t stop = n;
+  for (int c : {int{'\r'}, int{'\n'}, 26}) {
+    if (const void* hit = std::memchr(p, c, stop)) {
+      stop = static_cast<std::size_t>(static_cast<const char*>(hit) - p);
+    }
+  }
+  return stop;
 }
+}  // namespace
 
 LineReader::LineReader(File file, std::size_t bufferSize, CtrlZRule ctrlZ)
     : file_(std::move(file)), bufferSize_(bufferSize ? bufferSize : 1), ctrlZ_(ctrlZ) {
@@ -73,13 +89,9 @@ bool LineReader::Next(std::string& line) {
       return true;
     }
     // Take a run of ordinary bytes at once.
-    std::size_t end = pos_;
     std::size_t room = bufferSize_ - line.size();
-    while (end < chunk_.size() && end - pos_ < room) {
-      char b = chunk_[end];
-      if (b == '\r' || b == '\n' || b == 26) break;
-      ++end;
-    }
+    std::size_t span = std::min(room, chunk_.size() - pos_);
+    std::size_t end = pos_ + LineStop(chunk_.data() + pos_, span);
     line.append(chunk_, pos_, end - pos_);
     pos_ = end;
   }
