@@ -27,6 +27,9 @@ namespace qov::platform {
 namespace {
 
 constexpr std::size_t kFlushAt = 4096;
+// A file standing in for standard output has no reader waiting: larger
+// pieces cost fewer system calls.
+constexpr std::size_t kFileFlushAt = 64 * 1024;
 
 volatile sig_atomic_t breakFlag = 0;
 volatile sig_atomic_t hangup = 0;
@@ -151,7 +154,7 @@ void ConsoleWrite(std::string_view bytes) {
   } else {
     c.out.append(bytes);
   }
-  if (c.out.size() >= kFlushAt) ConsoleFlush();
+  if (c.out.size() >= (c.redirect.isOpen() ? kFileFlushAt : kFlushAt)) ConsoleFlush();
 }
 
 void ConsolePut(char ch) { ConsoleWrite(std::string_view(&ch, 1)); }
@@ -159,7 +162,7 @@ void ConsolePut(char ch) { ConsoleWrite(std::string_view(&ch, 1)); }
 void ConsoleWriteRaw(std::string_view bytes) {
   Console& c = C();
   c.out.append(bytes);
-  if (c.out.size() >= kFlushAt) ConsoleFlush();
+  if (c.out.size() >= (c.redirect.isOpen() ? kFileFlushAt : kFlushAt)) ConsoleFlush();
 }
 
 void ConsoleFlush() {
