@@ -31,6 +31,19 @@ int Number(std::string_view digits) {
   return n;
 }
 
+[[gnu::noinline]] void Assign(std::string& field, std::string_view value) { field.assign(value); }
+
+// Most codes set what is there already: an equal value (at most two
+// characters) is left alone.
+inline void Set(std::string& field, std::string_view value) {
+  std::size_t n = value.size();
+  if (field.size() == n && n <= 2 && (n < 1 || field[0] == value[0]) &&
+      (n < 2 || field[1] == value[1])) {
+    return;
+  }
+  Assign(field, value);
+}
+
 }  // namespace
 
 ColourSchemes BuiltInSchemes() {
@@ -48,31 +61,46 @@ ColourSchemes BuiltInSchemes() {
 }
 
 void RecordParameter(std::string_view p, CurrentColour& colour) {
-  if (p == "0") {
-    colour = {"37", "40", "", ""};
-  } else if (p == "1") {
-    colour.bold = "1";
-  } else if (p == "2") {
-    colour.bold = "";
-  } else if (p == "5") {
-    colour.blink = "5";
-  } else if (p == "7") {
-    colour.foreground = "30";
-    colour.background = "47";
-  } else if (p == "8") {
-    colour.foreground = "30";
-    colour.background = "40";
-  } else if (p == "3" || p == "4" || p == "6" || p == "9") {
-    // no change
+  if (p.size() == 1) {
+    switch (p[0]) {
+      case '0':
+        Set(colour.foreground, "37");
+        Set(colour.background, "40");
+        Set(colour.bold, "");
+        Set(colour.blink, "");
+        return;
+      case '1': Set(colour.bold, "1"); return;
+      case '2': Set(colour.bold, ""); return;
+      case '5': Set(colour.blink, "5"); return;
+      case '7':
+        Set(colour.foreground, "30");
+        Set(colour.background, "47");
+        return;
+      case '8':
+        Set(colour.foreground, "30");
+        Set(colour.background, "40");
+        return;
+      case '3': case '4': case '6': case '9': return;
+      default: break;
+    }
   } else if (p.size() == 2 && p[0] == '3') {
-    colour.foreground = std::string(p);
-  } else {
-    colour.background = std::string(p);
+    Set(colour.foreground, p);
+    return;
   }
+  Set(colour.background, p);
 }
 
 bool HasColourCode(std::string_view text) {
   return text.find("^C") != std::string_view::npos || text.find("^c") != std::string_view::npos;
+}
+
+void CodedBuffer::Reserve(std::size_t more) {
+  if (capacity_ - size_ >= more) return;
+  std::size_t capacity = std::max(size_ + more, 2 * capacity_);
+  auto data = std::make_unique_for_overwrite<char[]>(capacity);
+  if (size_) std::memcpy(data.get(), data_.get(), size_);
+  data_ = std::move(data);
+  capacity_ = capacity;
 }
 
 ColourOutput::ColourOutput(Terminal* terminal, ColourOptions options)
@@ -84,7 +112,7 @@ bool ColourOutput::Suppressed() const {
 
 void ColourOutput::Emit() {
   if (out_.empty()) return;
-  terminal_->Write(out_);
+  terminal_->Write(out_.view());
   out_.clear();
 }
 
@@ -99,7 +127,7 @@ void ColourOutput::Pace(std::size_t characters) {
 void ColourOutput::Put(char ch) {
   if (Suppressed()) return;
   if (charDelay) Pace(1);
-  out_ += ch;
+  out_.Append(ch);
 }
 
 // An escape sequence is never split: with pacing it waits as long as its
@@ -107,22 +135,35 @@ void ColourOutput::Put(char ch) {
 void ColourOutput::PutSequence(std::string_view sequence) {
   if (Suppressed()) return;
   if (charDelay) Pace(sequence.size());
-  out_.append(sequence);
+  out_.Append(sequence);
 }
 
-// Sends head, the parameters joined by ";" and "m", recording each one.
-void ColourOutput::SendParameters(std::string_view head, const std::string* parameters,
-                                  std::size_t count) {
-  std::string seq(head);
-  for (std::size_t k = 0; k < count; ++k) {
-    if (k) seq += ';';
-    seq += parameters[k];
-  }
-  seq += 'm';
+// Sends ESC "[", the parameters joined by ";" and "m", recording each one.
+void ColourOutput::SendParameters(const std::string_view* parameters, std::size_t count) {
   bool record = !plainOnlyRegion;
-  PutSequence(seq);
+  if (!Suppressed()) {
+    // At most three parameters of two characters: ESC [ 11;22;33 m.
+    char seq[16];
+    std::size_t n = 0;
+    seq[n++] = '\x1b';
+    seq[n++] = '[';
+    for (std::size_t k = 0; k < count; ++k) {
+      if (k) seq[n++] = ';';
+      std::size_t len = std::min<std::size_t>(parameters[k].size(), 2);
+      std::memcpy(seq + n, parameters[k].data(), len);
+      n += len;
+    }
+    seq[n++] = 'm';
+    if (charDelay) {
+      PutSequence(std::string_view(seq, n));
+    } else {
+      out_.Append(std::string_view(seq, n));
+    }
+  }
   if (record) {
-    for (std::size_t k = 0; k < count; ++k) RecordParameter(parameters[k], currentColour);
+    for (std::size_t k = 0; k < count; ++k) {
+      RecordParameter(parameters[k].substr(0, 2), currentColour);
+    }
   }
 }
 
@@ -132,6 +173,8 @@ void ColourOutput::WriteCoded(std::string_view text) {
   ansiOnlyRegion = false;
   plainOnlyRegion = false;
   if (std::size_t nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
+  // The longest expansion: "^X" becomes a reset and three parameters.
+  out_.Reserve(text.size() * 8 + 32);
   unsigned column = 0;
   std::size_t i = 0;
   while (i < text.size()) {
@@ -141,7 +184,7 @@ void ColourOutput::WriteCoded(std::string_view text) {
       if (end == std::string_view::npos) end = text.size();
       std::size_t n = end - i;
       if (!charDelay && !Suppressed()) {
-        out_.append(text.substr(i, n));
+        out_.Append(text.substr(i, n));
       } else {
         for (std::size_t k = i; k < end; ++k) Put(text[k]);
       }
@@ -158,18 +201,18 @@ void ColourOutput::WriteCoded(std::string_view text) {
         ansiOnlyRegion = !ansiOnlyRegion;
         break;
       case 'C': {
-        std::string digits(TakeDigits(text, i));
-        if (colourMode) SendParameters("\x1b[", &digits, 1);
+        std::string_view digits = TakeDigits(text, i);
+        if (colourMode) SendParameters(&digits, 1);
         break;
       }
       case 'D':
         charDelay = static_cast<std::uint16_t>(Number(TakeDigits(text, i)) * 10);
         break;
       case 'G':
-        if (colourMode) out_ += '\a';
+        if (colourMode) out_.Append('\a');
         break;
       case 'H':
-        out_ += "\b \b";
+        out_.Append("\b \b");
         if (column > 0) --column;
         break;
       case 'I':
@@ -188,7 +231,7 @@ void ColourOutput::WriteCoded(std::string_view text) {
         column = 0;
         break;
       case 'M':
-        out_ += '\r';
+        out_.Append('\r');
         column = 0;
         break;
       case 'P':
@@ -203,17 +246,21 @@ void ColourOutput::WriteCoded(std::string_view text) {
       case 'X': {
         int n = Number(TakeDigits(text, i));
         if (!colourMode) break;
-        static const std::string reset = "0";
-        SendParameters("\x1b[", &reset, 1);
+        static constexpr std::string_view reset = "0";
+        SendParameters(&reset, 1);
         if (n <= 9) {
           const auto& p = schemes[static_cast<std::size_t>(n)].parameters;
+          std::string_view used[3];
           std::size_t count = 0;
-          while (count < p.size() && !p[count].empty()) ++count;
-          SendParameters("\x1b[", p.data(), count);
+          while (count < p.size() && !p[count].empty()) {
+            used[count] = p[count];
+            ++count;
+          }
+          SendParameters(used, count);
         } else {
           // No scheme has this number: the reset stands alone, followed by
           // an empty selection as for a scheme without parameters.
-          SendParameters("\x1b[", nullptr, 0);
+          SendParameters(nullptr, 0);
         }
         break;
       }
@@ -234,11 +281,13 @@ void ColourOutput::WriteCoded(std::string_view text) {
 }
 
 void ColourOutput::PutChar(char ch) {
+  out_.Reserve(1);
   Put(ch);
   Emit();
 }
 
 void ColourOutput::ResetColour() {
+  out_.Reserve(4);
   PutSequence("\x1b[0m");
   Emit();
 }

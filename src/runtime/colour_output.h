@@ -9,6 +9,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -36,6 +38,25 @@ struct CurrentColour {
 struct ColourOptions {
   // ^L in plain mode writes a form feed; the file viewer writes nothing.
   bool plainFormFeed = true;
+};
+
+// The bytes of a text being written. Room for a text's longest expansion is
+// made once, so the appends of the code walk need no checks.
+class CodedBuffer {
+ public:
+  void Reserve(std::size_t more);
+  void Append(char c) { data_[size_++] = c; }
+  void Append(std::string_view s) {
+    std::memcpy(data_.get() + size_, s.data(), s.size());
+    size_ += s.size();
+  }
+  std::string_view view() const { return {data_.get(), size_}; }
+  bool empty() const { return size_ == 0; }
+  void clear() { size_ = 0; }
+
+ private:
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0, capacity_ = 0;
 };
 
 class ColourOutput {
@@ -71,11 +92,11 @@ class ColourOutput {
   void Put(char ch);
   void PutSequence(std::string_view sequence);
   void Pace(std::size_t characters);
-  void SendParameters(std::string_view head, const std::string* parameters, std::size_t count);
+  void SendParameters(const std::string_view* parameters, std::size_t count);
   void Emit();
 
   Terminal* terminal_;
-  std::string out_;  // bytes of the text being written, not yet handed on
+  CodedBuffer out_;  // bytes not yet handed to the terminal
 };
 
 // The program's one instance. Tests may assign a fresh one with their own
