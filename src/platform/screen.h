@@ -24,7 +24,10 @@
 // Refresh runs by itself before every key wait (ReadKey, KeyWaiting), before
 // a child program and at exit; call it before a pause (SleepMs) so the sysop
 // sees the screen during it. When standard output is not a terminal nothing
-// is drawn and the tools run on the model alone.
+// is drawn and the tools run on the model alone. While the screen is on,
+// nothing else should write to the console (ConsoleWrite would land on top
+// of the picture); child programs get the normal screen back for their run
+// and the whole picture is drawn again afterwards.
 //
 // Seeing the screen without a terminal: when the environment variable
 // QOV_SCREEN_DUMP names a file, every Refresh that finds the model changed
