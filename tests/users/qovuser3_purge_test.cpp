@@ -1,0 +1,178 @@
+// The purge of old users end to end, on 31 May 1990 under a faked clock:
+// which users go, what the sysop sees, and that a kill at any moment leaves
+// a whole user file.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "users/user_file_fixture.h"
+
+using namespace qov::test;
+
+namespace {
+
+const char* kToday = "1990-05-31 12:00:00";
+
+std::string Pad(const std::string& text) { return text + std::string(41 - text.size(), ' '); }
+
+User Called(const std::string& name, std::uint32_t date) {
+  User u;
+  u.name = name;
+  u.lastCall = date;
+  return u;
+}
+
+const User kOld = Called("OLD ONE", 900430);      // 31 days back
+const User kEdge = Called("EDGE CASE", 900501);   // 30 days back
+const User kNever = Called("NEVER CALLED", 0);
+const User kOlder = Called("OLD TWO", 900101);
+const User kToday_ = Called("CALLED TODAY", 900531);
+const User kYesterday = Called("CALLED YESTERDAY", 900530);
+const std::vector<User> kUsers{kOld, kEdge, kNever, kOlder, kToday_, kYesterday};
+
+struct PurgeCase {
+  std::string argument;
+  std::vector<User> removed;
+  std::vector<User> kept;
+};
+
+class PurgeTable : public ::testing::TestWithParam<PurgeCase> {};
+
+TEST_P(PurgeTable, RemovesTheUsersPastTheLimit) {
+  const PurgeCase& c = GetParam();
+  Board b;
+  MakeUserBoard(b, kUsers);
+  auto r = b.Run(UserTool({c.argument}, "", kToday));
+  std::string expected = kUserBanner;
+  for (const User& u : c.removed) expected += Pad(u.name) + " Killed.\r\n";
+  expected += "\r\nNo more entries.\r\n";
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, expected);
+  EXPECT_EQ(b.Read("USER.HST"), UserFileBytes(c.kept));
+  EXPECT_EQ(b.List(), (std::vector<std::string>{"QOVUSER3.CNF", "USER.HST"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, PurgeTable,
+    ::testing::Values(
+        // Two expired users one after the other both go.
+        PurgeCase{"/N:30", {kOld, kNever, kOlder}, {kEdge, kToday_, kYesterday}},
+        PurgeCase{"/n:0030", {kOld, kNever, kOlder}, {kEdge, kToday_, kYesterday}},
+        PurgeCase{"/N:0", {kOld, kEdge, kNever, kOlder, kYesterday}, {kToday_}},
+        PurgeCase{"/N:9999", {kNever}, {kOld, kEdge, kOlder, kToday_, kYesterday}},
+        PurgeCase{"/N:1000", {kNever}, {kOld, kEdge, kOlder, kToday_, kYesterday}}));
+
+TEST(Purge, TooManyDaysRemovesNothing) {
+  Board b;
+  MakeUserBoard(b, kUsers);
+  auto r = b.Run(UserTool({"/N:12345"}, "", kToday));
+  EXPECT_EQ(r.out, kUserBanner + "\r\nToo many days back. Limit is 9999 days!\r\n");
+  EXPECT_EQ(b.Read("USER.HST"), UserFileBytes(kUsers));
+}
+
+TEST(Purge, SwitchWithoutDigitsIsRefusedWithTheUsage) {
+  for (const char* argument : {"/N", "/N30", "/p:"}) {
+    Board b;
+    MakeUserBoard(b, kUsers);
+    auto r = b.Run(UserTool({argument}, "", kToday));
+    EXPECT_EQ(r.out.substr(0, kUserBanner.size() + 21), kUserBanner + "\r\nCorrect Syntax is:-")
+        << argument;
+    EXPECT_EQ(r.out.find("Killed"), std::string::npos) << argument;
+    EXPECT_EQ(b.Read("USER.HST"), UserFileBytes(kUsers)) << argument;
+  }
+}
+
+std::string Asked(const User& u, const std::string& answer) {
+  return Pad(u.name) + " Kill entry (Y/N) ? : N\b" + kClear + Pad(u.name) + answer + "\r\n";
+}
+
+TEST(Purge, AskingAnsweredNoLeavesTheFile) {
+  Board b;
+  MakeUserBoard(b, kUsers);
+  auto r = b.Run(UserTool({"/P:30"}, "nN\r", kToday));
+  EXPECT_EQ(r.out, kUserBanner + Asked(kOld, " Not Killed.") + Asked(kNever, " Not Killed.") +
+                       Asked(kOlder, " Not Killed.") + "\r\nNo more entries.\r\n");
+  EXPECT_EQ(b.Read("USER.HST"), UserFileBytes(kUsers));
+}
+
+TEST(Purge, AskingRemovesTheConfirmedOnes) {
+  Board b;
+  MakeUserBoard(b, kUsers);
+  // Keys other than Y, N and RETURN are ignored.
+  auto r = b.Run(UserTool({"/p:30"}, "xyqNY", kToday));
+  EXPECT_EQ(r.out, kUserBanner + Asked(kOld, " Killed.") + Asked(kNever, " Not Killed.") +
+                       Asked(kOlder, " Killed.") + "\r\nNo more entries.\r\n");
+  EXPECT_EQ(b.Read("USER.HST"), UserFileBytes({kEdge, kNever, kToday_, kYesterday}));
+}
+
+TEST(Purge, EndOfInputKeepsTheRemovalsConfirmedSoFar) {
+  Board b;
+  MakeUserBoard(b, kUsers);
+  auto r = b.Run(UserTool({"/P:30"}, "Y", kToday));
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(b.Read("USER.HST"), UserFileBytes({kEdge, kNever, kOlder, kToday_, kYesterday}));
+}
+
+TEST(Purge, ShortTailIsKept) {
+  Board b;
+  MakeUserBoard(b, kUsers);
+  b.WriteBytes("USER.HST", UserFileBytes(kUsers) + "short");
+  b.Run(UserTool({"/N:30"}, "", kToday));
+  EXPECT_EQ(b.Read("USER.HST"), UserFileBytes({kEdge, kToday_, kYesterday}) + "short");
+}
+
+// A large user file, every other user expired on 31 May 1990.
+std::vector<User> ManyUsers(int count) {
+  std::vector<User> users;
+  for (int i = 0; i < count; ++i) {
+    users.push_back(Called("USER " + std::to_string(i), i % 2 ? 900530 : 890101));
+  }
+  return users;
+}
+
+TEST(Purge, KilledAtAnyMomentLeavesTheOldFileOrTheNewOne) {
+  const std::vector<User> users = ManyUsers(60000);
+  std::vector<User> kept;
+  for (std::size_t i = 1; i < users.size(); i += 2) kept.push_back(users[i]);
+  const std::string before = UserFileBytes(users), after = UserFileBytes(kept);
+  Board b;
+  std::set<std::string> seen;
+  for (int ms : {2, 5, 10, 20, 40, 80, 160, 5000}) {
+    MakeUserBoard(b, users);
+    RunSpec spec = UserTool({"/N:30"}, "", kToday);
+    spec.timeoutMs = ms;
+    auto r = b.Run(spec);
+    std::string now = b.Read("USER.HST");
+    ASSERT_TRUE(now == before || now == after) << "killed after " << ms << " ms";
+    seen.insert(now == before ? "old" : "new");
+    if (!r.timedOut) {
+      EXPECT_EQ(now, after);
+    }
+  }
+  EXPECT_TRUE(seen.count("new"));
+}
+
+TEST(Purge, KilledWhileAskingKeepsEveryConfirmedRemoval) {
+  const std::vector<User> users = ManyUsers(2000);
+  Board b;
+  for (int ms : {30, 100, 300}) {
+    MakeUserBoard(b, users);
+    RunSpec spec = UserTool({"/P:30"}, std::string(1000, 'Y'), kToday);
+    spec.closeInput = false;
+    spec.timeoutMs = ms;
+    b.Run(spec);
+    std::string now = b.Read("USER.HST");
+    // The first j expired users are gone, every other user is there.
+    ASSERT_EQ(now.size() % 73, 0u);
+    std::size_t removed = users.size() - now.size() / 73;
+    std::vector<User> expected;
+    for (std::size_t i = 0; i < users.size(); ++i) {
+      if (i % 2 == 1 || i / 2 >= removed) expected.push_back(users[i]);
+    }
+    ASSERT_EQ(now, UserFileBytes(expected)) << "killed after " << ms << " ms";
+  }
+}
+
+}  // namespace
