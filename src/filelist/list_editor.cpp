@@ -157,6 +157,7 @@ std::string ListEditor::EditText(const std::string& text, std::size_t size) {
 
 void ListEditor::EditDescription() {
   if (count() == 0) return;
+  screen_.ClearStatusFrom(kEditClearColumn);
   screen_.PutStatusText(kEditModeColumn, "Edit Mode :");
   FileListEntry& entry = list_.Shown(state_.current);
   pf::SelectWindow(screen_.description);
@@ -174,6 +175,7 @@ void ListEditor::EditDescription() {
 }
 
 void ListEditor::Find() {
+  screen_.ClearStatusFrom(kEditClearColumn);
   screen_.OpenDialog(22, 3, 59, 5);
   static constexpr char kPrompt[] = " Enter Name to find : ";
   pf::PutTextAt(0, 0, kPrompt, StatusAttr());
