@@ -57,6 +57,8 @@ std::optional<ViewEntry> ParseListEntry(std::string_view line) {
 }
 
 std::string BuildLabel(std::string_view keyTemplate, unsigned n) {
+  // Like every coded text, the template ends at a NUL.
+  keyTemplate = keyTemplate.substr(0, keyTemplate.find('\0'));
   std::string digits = std::to_string(n);
   std::size_t star = keyTemplate.find('*');
   std::string_view prefix = keyTemplate.substr(0, star);

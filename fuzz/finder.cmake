@@ -1,0 +1,3 @@
+qov_fuzz_target(fuzz_finder_area_line SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/finder_area_line_fuzz.cpp LIBS qov_finder_core)
+qov_fuzz_target(fuzz_finder_member_list SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/finder_member_list_fuzz.cpp LIBS qov_finder_core)
+qov_fuzz_target(fuzz_finder_strip_codes SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/finder_strip_codes_fuzz.cpp LIBS qov_mailbag)
