@@ -1,0 +1,94 @@
+#include "filelist/list_files.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/files.h"
+
+namespace qov::filelist {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ListFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/qov-list-files-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    platform::SetFaultsForTest({});
+    fs::remove_all(dir_);
+  }
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) {
+    return platform::ReadWholeFile((dir_ / name).string()).value_or("<missing>");
+  }
+  FileList OneEntry() {
+    FileList list;
+    list.MergeScan({{"NEW.ZIP", 10}});
+    list.BuildDisplayIndex();
+    return list;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(ListFilesTest, ScanFindsOnlyOrdinaryFiles) {
+  Write("B.ZIP", std::string(3000, 'b'));
+  Write("A.ZIP", "");
+  Write("XXXXXXXX.XXX", "list");
+  Write("xxxxxxxx.old", "old list");
+  Write(".hidden", "");
+  fs::create_directory(dir_ / "SUBDIR");
+  std::vector<ScannedFile> files = ScanDirectory(dir_.string());
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[0].name, "A.ZIP");
+  EXPECT_EQ(files[1].name, "B.ZIP");
+  EXPECT_EQ(files[1].bytes, 3000u);
+}
+
+TEST_F(ListFilesTest, SaveReplacesTheListAndLeavesNoTemporaryFile) {
+  Write("XXXXXXXX.XXX", "old contents\r\n");
+  FileList list = OneEntry();
+  ASSERT_TRUE(SaveListFile(list, (dir_ / "XXXXXXXX.XXX").string()));
+  EXPECT_EQ(Read("XXXXXXXX.XXX"), list.ListBytes());
+  std::size_t names = 0;
+  for (const auto& entry : fs::directory_iterator(dir_)) names += entry.is_regular_file();
+  EXPECT_EQ(names, 1u);
+}
+
+// Whatever fails on the way, the old list stays as it was.
+TEST_F(ListFilesTest, FailedSaveKeepsTheOldList) {
+  const platform::FileFaults faults[] = {
+      {0, false, false}, {20, false, false}, {-1, true, false}, {-1, false, true}};
+  for (const platform::FileFaults& fault : faults) {
+    Write("XXXXXXXX.XXX", "old contents\r\n");
+    platform::SetFaultsForTest(fault);
+    EXPECT_FALSE(SaveListFile(OneEntry(), (dir_ / "XXXXXXXX.XXX").string()));
+    platform::SetFaultsForTest({});
+    EXPECT_EQ(Read("XXXXXXXX.XXX"), "old contents\r\n");
+    std::size_t names = 0;
+    for (const auto& entry : fs::directory_iterator(dir_)) names += entry.is_regular_file();
+    EXPECT_EQ(names, 1u);
+  }
+}
+
+TEST_F(ListFilesTest, ReadsAListFileBack) {
+  Write("XXXXXXXX.XXX", OneEntry().ListBytes());
+  platform::LineReader reader((dir_ / "XXXXXXXX.XXX").string(), kListLineBuffer);
+  ASSERT_TRUE(reader.isOpen());
+  ReadListResult read = ReadListFile(reader);
+  ASSERT_EQ(read.entries.size(), 1u);
+  EXPECT_EQ(read.entries[0].name, "NEW     .ZIP");
+  EXPECT_EQ(read.colours, ListColours{});
+}
+
+}  // namespace
+}  // namespace qov::filelist
