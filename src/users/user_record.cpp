@@ -38,6 +38,10 @@ UserRecord DecodeUserRecord(const std::uint8_t* b) {
   return r;
 }
 
+platform::PackedDate LastCallDateOf(const std::uint8_t* bytes) {
+  return platform::PackedDate{platform::GetU32(bytes + kLastCall)};
+}
+
 void EncodeUserRecord(const UserRecord& r, std::uint8_t* b) {
   std::memcpy(b, r.raw.data(), kUserRecordSize);
   PutTextIfChanged(b, 0, kNameSize, r.name);

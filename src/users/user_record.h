@@ -35,6 +35,9 @@ struct UserRecord {
 };
 
 UserRecord DecodeUserRecord(const std::uint8_t* bytes);
+// Only the last call's date of a record's bytes (a scan over many records
+// that looks at nothing else).
+platform::PackedDate LastCallDateOf(const std::uint8_t* bytes);
 // Writes the record's 73 bytes: the raw bytes with the changed fields put in.
 void EncodeUserRecord(const UserRecord& record, std::uint8_t* bytes);
 
