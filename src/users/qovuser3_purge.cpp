@@ -20,9 +20,8 @@ void PurgeWithoutAsking(const std::string& path, std::int32_t limit) {
   RewriteOutcome outcome = RewriteUserFile(
       path,
       [limit](std::uint64_t, const std::uint8_t* bytes) {
-        UserRecord record = DecodeUserRecord(bytes);
-        if (!Expired(record.lastCallDate, limit)) return true;
-        Say(NameColumn(record) + " Killed.\r\n");
+        if (!Expired(LastCallDateOf(bytes), limit)) return true;
+        Say(NameColumn(DecodeUserRecord(bytes)) + " Killed.\r\n");
         return false;
       },
       BreakDuringRewrite::Abandon);
