@@ -55,7 +55,9 @@ RunResult RunBinary(const RunSpec& spec) {
     bool drop = false;
     for (const auto& u : spec.unsetEnv) drop |= u == name;
     for (const auto& kv : spec.env) drop |= kv.first == name;
-    if (!spec.fakeTime.empty()) drop |= name == "LD_PRELOAD" || name == "FAKETIME";
+    if (!spec.fakeTime.empty()) {
+      drop |= name == "LD_PRELOAD" || name == "FAKETIME" || name == "ASAN_OPTIONS";
+    }
     if (!drop) env.push_back(item);
   }
   for (const auto& kv : spec.env) env.push_back(kv.first + "=" + kv.second);
@@ -65,6 +67,11 @@ RunResult RunBinary(const RunSpec& spec) {
     env.push_back("FAKETIME_DONT_FAKE_MONOTONIC=1");
     env.push_back("NO_FAKE_STAT=1");
     env.push_back("FAKETIME_DONT_RESET=1");
+    // In the sanitizer build the preloaded clock library comes before the
+    // sanitizer's runtime, which it would otherwise refuse.
+    std::string asan = "verify_asan_link_order=0";
+    if (const char* old = std::getenv("ASAN_OPTIONS")) asan = std::string(old) + ":" + asan;
+    env.push_back("ASAN_OPTIONS=" + asan);
   }
 
   pid_t pid = fork();
