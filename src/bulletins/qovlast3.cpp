@@ -4,6 +4,7 @@
 //
 // Messages are plain console text; Ctrl-C is ignored; the exit code is 0.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,7 +26,8 @@ namespace {
 using namespace qov::platform;
 
 const std::string kLine = "\r\n";
-constexpr std::size_t kCountChunk = 1 << 20;
+constexpr std::size_t kCountChunk = 128 * 1024;
+constexpr std::size_t kPage = 4096;
 
 struct Options {
   std::string logDir;
@@ -79,12 +81,16 @@ std::optional<std::uint64_t> CountLogCalls(const std::string& logPath) {
   File log = OpenFile(logPath, OpenMode::Read);
   if (!log) return std::nullopt;
   CallCounter counter;
-  std::string chunk(kCountChunk, '\0');
+  // The kernel copies into a page-aligned buffer several times faster.
+  std::string storage(kCountChunk + kPage, '\0');
+  void* start = storage.data();
+  std::size_t room = storage.size();
+  char* chunk = static_cast<char*>(std::align(kPage, kCountChunk, start, room));
   while (!counter.ended()) {
-    long got = log.Read(chunk.data(), chunk.size());
+    long got = log.Read(chunk, kCountChunk);
     if (got < 0) return std::nullopt;
     if (got == 0) break;
-    counter.Feed(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
+    counter.Feed(std::string_view(chunk, static_cast<std::size_t>(got)));
   }
   return counter.count();
 }
