@@ -1,1 +1,173 @@
-#include <gtest/gtest.h>
+// Purging old messages: "/D" over every area, "/K" offering old private
+// mail, and what a kill in the middle of "/D" or of K leaves on disk.
+#include <filesystem>
+
+#include "messages/mess_board.h"
+
+namespace qov::test {
+namespace {
+
+using PurgeTest = MessTest;
+
+TEST_F(PurgeTest, DatePurgeAreaByArea) {
+  MultiArea({"A", "B", "C"});
+  Index("A/", {Msg{.text = 1, .date = 891231}, Msg{.text = 2, .date = 900101},
+               Msg{.text = 3, .date = 890101}, Msg{.text = 4, .date = 950101}});
+  Index("B/", {Msg{.text = 1, .date = 800101}});
+  Index("C/", {Msg{.text = 7, .date = 800101}, Msg{.text = 8, .date = 891231}});
+  for (const char* t : {"A/1.MSG", "A/2.MSG", "A/3.MSG", "A/4.MSG", "B/1.MSG", "C/7.MSG"})
+    board.WriteBytes(t, "x");
+  std::string areaB = board.Read("B/MESSAGE.IDX");
+  RunResult r = Mess({"/D01/01/90"}, "YNY");
+  EXPECT_EQ(Popups(), (std::vector<std::string>{
+                          " (Area 1): Kill all messages before 01/01/90 Y/N: Y",
+                          " (Area 2): Kill all messages before 01/01/90 Y/N: Y",
+                          " (Area 3): Kill all messages before 01/01/90 Y/N: Y"}));
+  std::vector<Msg> a = ReadIndex("A/");
+  ASSERT_EQ(a.size(), 2u);
+  EXPECT_EQ(a[0].text, 2);
+  EXPECT_EQ(a[1].text, 4);
+  EXPECT_EQ(board.List("A"), (std::vector<std::string>{"2.MSG", "4.MSG", "MESSAGE.IDX"}));
+  EXPECT_EQ(board.Read("B/MESSAGE.IDX"), areaB);
+  EXPECT_TRUE(board.Exists("B/1.MSG"));
+  EXPECT_EQ(board.List("C"), std::vector<std::string>{});
+  EXPECT_EQ(r.out, "Finished with QOVMESS3 V3.56\r\n");
+}
+
+TEST_F(PurgeTest, DatePurgeInSingleAreaMode) {
+  SingleArea();
+  Index("", {Msg{.text = 1, .date = 1000101}, Msg{.text = 2, .date = 991231}});
+  board.WriteBytes("MSG/2.MSG", "x");
+  Mess({"/d1-1-99"}, "\r");
+  EXPECT_EQ(Popups(), std::vector<std::string>{" Kill all messages before 1-1-99 Y/N: Y"});
+  EXPECT_EQ(ReadIndex().size(), 2u);  // both on or after 1 January 1999
+  Mess({"/D1:1:00"}, "Y");
+  // 1-1-00 is 1 January 1900; nothing is older.
+  EXPECT_EQ(ReadIndex().size(), 2u);
+  Mess({"/D01/01/99"}, "Y");
+  EXPECT_EQ(ReadIndex().size(), 2u);
+  Index("", {Msg{.text = 1, .date = 1000101}, Msg{.text = 2, .date = 981231}});
+  Mess({"/D01/01/99"}, "Y");
+  ASSERT_EQ(ReadIndex().size(), 1u);
+  EXPECT_FALSE(board.Exists("MSG/2.MSG"));
+}
+
+TEST_F(PurgeTest, PurgeConfirmOffersOnlyOldPrivateReceivedMail) {
+  SingleArea();
+  Index("", {Msg{.text = 1, .date = 900101, .to = "MARY", .priv = true, .received = true},
+             Msg{.text = 2, .date = 800101, .to = "MARY", .received = true},
+             Msg{.text = 3, .date = 800101, .to = "MARY", .priv = true},
+             Msg{.text = 4, .date = 900601, .to = "MARY", .priv = true, .received = true},
+             Msg{.text = 5, .date = 850505, .to = "MARY", .priv = true, .received = true}});
+  board.WriteBytes("MSG/1.MSG", "x");
+  board.WriteBytes("MSG/5.MSG", "x");
+  Mess({"/K01/06/90"}, "YNY");
+  // Each offered message comes with the kill question at once.
+  std::vector<std::string> shown;
+  for (const ScreenFrame& f : frames)
+    if (f.Row(0).rfind(" Message: ", 0) == 0)
+      if (shown.empty() || shown.back() != f.Row(0).substr(0, 17)) shown.push_back(f.Row(0).substr(0, 17));
+  EXPECT_EQ(shown, (std::vector<std::string>{" Message: 1   [1]", " Message: 4   [5]"}));
+  std::vector<Msg> idx = ReadIndex();
+  ASSERT_EQ(idx.size(), 4u);
+  EXPECT_EQ(idx[0].text, 2);
+  EXPECT_FALSE(board.Exists("MSG/1.MSG"));
+  EXPECT_TRUE(board.Exists("MSG/5.MSG"));
+  EXPECT_TRUE(SawPopup(" No More Msgs. Quit Y/N? N"));
+}
+
+// A base big enough that a kill lands in the middle of the work.
+class KillTest : public MessTest {
+ protected:
+  static constexpr int kAreas = 4;
+  static constexpr int kHeaders = 20000;
+  static constexpr int kTexts = 300;  // the first headers of each area have texts
+
+  void Build() {
+    std::vector<std::string> lines;
+    for (int a = 0; a < kAreas; ++a) lines.push_back("A" + std::to_string(a));
+    MultiArea(lines);
+    for (int a = 0; a < kAreas; ++a) {
+      std::string idx, kept;
+      for (int i = 1; i <= kHeaders; ++i) {
+        std::string rec = Msg{.text = static_cast<std::uint16_t>(i),
+                              .date = i % 2 ? 800101u : 950101u}.Bytes();
+        idx += rec;
+        if (i % 2 == 0) kept += rec;
+      }
+      oldIndex.push_back(idx);
+      newIndex.push_back(kept);
+    }
+  }
+  void Restore() {
+    for (int a = 0; a < kAreas; ++a) {
+      std::string dir = "A" + std::to_string(a) + "/";
+      std::filesystem::remove_all(board.Path(dir));
+      board.MakeDir(dir);
+      board.WriteBytes(dir + "MESSAGE.IDX", oldIndex[a]);
+      for (int t = 1; t <= kTexts; ++t) board.WriteBytes(dir + std::to_string(t) + ".MSG", "x");
+    }
+  }
+  // Each index is the old one or the new one, and every header of it whose
+  // text existed still has it. Returns how many areas were done.
+  int CheckAreas() {
+    int done = 0;
+    for (int a = 0; a < kAreas; ++a) {
+      std::string dir = "A" + std::to_string(a) + "/";
+      std::string idx = board.Read(dir + "MESSAGE.IDX");
+      EXPECT_TRUE(idx == oldIndex[a] || idx == newIndex[a]) << "area " << a << " size " << idx.size();
+      done += idx == newIndex[a];
+      for (std::size_t at = 0; at + 142 <= idx.size() && at < 142 * 2 * kTexts; at += 142) {
+        int t = Msg::Parse(idx.substr(at, 142)).text;
+        if (t <= kTexts) {
+          EXPECT_TRUE(board.Exists(dir + std::to_string(t) + ".MSG")) << a << " " << t;
+        }
+      }
+    }
+    return done;
+  }
+  RunResult KillAfter(std::vector<std::string> args, const std::string& keys, int ms) {
+    RunSpec spec;
+    spec.program = "qovmess3";
+    spec.args = std::move(args);
+    spec.input = keys;
+    spec.closeInput = false;
+    spec.env = {{"PATH", "/usr/bin:/bin"}};
+    spec.timeoutMs = ms;
+    return board.Run(spec);
+  }
+  std::vector<std::string> oldIndex, newIndex;
+};
+
+TEST_F(KillTest, DatePurgeLeavesOldOrNewIndexes) {
+  Build();
+  for (int ms : {505, 515, 530, 550, 575, 600, 650, 700, 800, 1000}) {
+    Restore();
+    KillAfter({"/D01/01/90"}, "YYYY", ms);
+    CheckAreas();
+  }
+  Restore();
+  KillAfter({"/D01/01/90"}, "YYYY", 20000);
+  EXPECT_EQ(CheckAreas(), kAreas);
+  EXPECT_EQ(board.List("A0").size(), kTexts / 2 + 1);
+}
+
+TEST_F(KillTest, KillCommandNeverDuplicatesOrTearsARecord) {
+  SingleArea();
+  std::string old;
+  for (int i = 1; i <= 60000; ++i) old += Msg{.text = static_cast<std::uint16_t>(i)}.Bytes();
+  std::string removed = old.substr(142);
+  for (int ms : {505, 530, 540, 544, 548, 552, 556, 560, 600, 900}) {
+    board.WriteBytes("MESSAGE.IDX", old);
+    board.WriteBytes("MSG/1.MSG", "x");
+    KillAfter({"/A"}, "KY", ms);
+    std::string idx = board.Read("MESSAGE.IDX");
+    ASSERT_TRUE(idx == old || idx == removed) << ms << ": size " << idx.size();
+    if (idx == old) {
+      EXPECT_TRUE(board.Exists("MSG/1.MSG")) << ms;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qov::test
