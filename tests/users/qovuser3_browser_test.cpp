@@ -222,7 +222,14 @@ TEST_F(Browser, TrailingPieceEndsTheWalk) {
 TEST_F(Browser, ControlCharactersInNamesNeverReachTheTerminal) {
   User evil{std::string("EVIL\x1b[2J\x07ONE", 12), "\x1b]0;x\x07"};
   MakeUserBoard(board_, {evil});
-  auto r = Keys("K\r");
+  // Shown on the record line, in the kill message and in the name editor.
+  auto r = Keys("KYx");
+  EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(r.out.find('\x07'), std::string::npos);
+  EXPECT_NE(r.out.find("EVIL?[2J?ONE Killed!"), std::string::npos);
+  MakeUserBoard(board_, {evil});
+  r = Keys("U\x1bx");
+  EXPECT_NE(r.out.find(" Edit name : EVIL?[2J?ONE"), std::string::npos);
   EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
   EXPECT_EQ(r.out.find('\x07'), std::string::npos);
   EXPECT_NE(r.out.find("EVIL?[2J?ONE"), std::string::npos);
