@@ -118,6 +118,9 @@ void EndScreen();
 void Refresh();
 // Forgets all windows and blanks the model, without touching the terminal.
 void ResetScreen();
+// True while the model goes to a terminal (standard output is one); a tool
+// run from a batch file with its output elsewhere has no sysop watching.
+bool ScreenOnTerminal();
 
 // --- Windows -------------------------------------------------------------
 

@@ -137,6 +137,11 @@ void EndScreen() {
   s.started = false;
 }
 
+bool ScreenOnTerminal() {
+  const Session& s = T();
+  return s.started && s.terminal;
+}
+
 void Refresh() {
   Session& s = T();
   if (!s.started) return;
