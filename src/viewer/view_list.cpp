@@ -62,12 +62,15 @@ std::string BuildLabel(std::string_view keyTemplate, unsigned n) {
   std::string digits = std::to_string(n);
   std::size_t star = keyTemplate.find('*');
   std::string_view prefix = keyTemplate.substr(0, star);
-  std::string label(prefix);
-  switch (TailOf(prefix)) {
-    case Tail::Closed: break;
-    case Tail::OpenNumber: label += kCodeBreak; break;
-    case Tail::LoneCaret: label.pop_back(); break;
+  Tail tail = TailOf(prefix);
+  if (tail == Tail::LoneCaret) {
+    // The caret would vanish with the first digit; without it, the code in
+    // front of it may still be open.
+    prefix.remove_suffix(1);
+    tail = TailOf(prefix);
   }
+  std::string label(prefix);
+  if (tail == Tail::OpenNumber) label += kCodeBreak;
   label += digits;
   if (star != std::string_view::npos) label += keyTemplate.substr(star + 1);
   return label;

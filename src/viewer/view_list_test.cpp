@@ -35,6 +35,7 @@ TEST(ViewList, CodesInFrontOfTheStarNeverTakeTheNumber) {
   EXPECT_EQ(BuildLabel("^D1*", 7), "^D1^K7");
   EXPECT_EQ(BuildLabel("(^C0", 4), "(^C0^K4");  // appended number
   EXPECT_EQ(BuildLabel("(^*)", 4), "(4)");       // a lone caret would eat a digit
+  EXPECT_EQ(BuildLabel("^X3^", 4), "^X3^K4");
   EXPECT_EQ(BuildLabel(std::string("[\0*]", 4), 4), "[4");  // the text ends at a NUL
 }
 
