@@ -23,7 +23,9 @@ int main(int argc, char** argv) {
     }
   }
   // An empty input always runs, so a target without a corpus is still exercised.
-  LLVMFuzzerTestOneInput(nullptr, 0);
+  // (libFuzzer hands over a valid pointer even for no bytes, so do the same.)
+  static const std::uint8_t none[1] = {0};
+  LLVMFuzzerTestOneInput(none, 0);
   std::printf("replayed %d inputs\n", count + 1);
   return 0;
 }
