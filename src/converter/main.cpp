@@ -45,7 +45,9 @@ void ShowCodedFile(const std::string& name, bool convertMode) {
   LineEnd();
   WriteCoded("Please wait ....");
   LineEnd();
-  if (!platform::RedirectOutputToFile(output)) {
+  // Creating the output empties it: naming the input file itself would
+  // destroy the text before it is read.
+  if (platform::SameFile(input, output) || !platform::RedirectOutputToFile(output)) {
     WriteDirect("Unable to create " + output + "\r\n");
     platform::ExitProgram(0);
   }

@@ -235,6 +235,13 @@ std::optional<std::uint64_t> FileSize(std::string_view dosPath) {
   return static_cast<std::uint64_t>(st.st_size);
 }
 
+bool SameFile(std::string_view dosPathA, std::string_view dosPathB) {
+  std::string a = Native(dosPathA), b = Native(dosPathB);
+  struct stat sa, sb;
+  return !a.empty() && !b.empty() && ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 std::optional<FileStamp> GetFileStamp(std::string_view dosPath) {
   std::string n = Native(dosPath);
   struct stat st;

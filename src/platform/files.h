@@ -80,6 +80,9 @@ bool RenameFile(std::string_view fromDosPath, std::string_view toDosPath);
 bool MakeDirectory(std::string_view dosPath);
 bool RemoveDirectory(std::string_view dosPath);
 std::optional<std::uint64_t> FileSize(std::string_view dosPath);
+// True when both paths name one existing file (also through other spellings
+// or links).
+bool SameFile(std::string_view dosPathA, std::string_view dosPathB);
 
 std::optional<FileStamp> GetFileStamp(std::string_view dosPath);
 bool SetFileStamp(std::string_view dosPath, const FileStamp& stamp);

@@ -111,6 +111,14 @@ TEST_F(ConverterTest, AnOutputFileThatCannotBeCreatedIsReported) {
                    "Unable to create NODIR/OUT.ANS\r\n");
 }
 
+TEST_F(ConverterTest, TheInputFileIsNeverItsOwnOutput) {
+  board.WriteText("NEWS.TXT", {"^X3keep me"});
+  RunResult r = Run({"NEWS.TXT", "AE"}, "news.txt\r");
+  EXPECT_EQ(r.out, "\r\nEnter output filename    : news.txt\r\nPlease wait ....\r\n"
+                   "Unable to create news.txt\r\n");
+  EXPECT_EQ(board.Read("NEWS.TXT"), "^X3keep me\r\n");
+}
+
 TEST_F(ConverterTest, Refusals) {
   board.WriteText("NEWS.TXT", {"a"});
   const std::string notify = "Please notify Sysop. Press Return to continue.\r\n";
