@@ -230,7 +230,8 @@ int ReadKey(bool watchBreak) {
     if (!c.keys.empty()) {
       int key = c.keys.front();
       c.keys.pop_front();
-      if (watchBreak && key == 3) {
+      // A program that a break ends never takes Ctrl-C as a key.
+      if (key == 3 && (watchBreak || breakPolicy == static_cast<int>(BreakPolicy::Exit))) {
         BreakEvent();
         continue;
       }

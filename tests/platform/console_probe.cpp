@@ -9,7 +9,8 @@ using namespace qov::platform;
 
 int main(int argc, char** argv) {
   bool watch = argc > 1 && std::string(argv[1]) == "watch";
-  SetBreakPolicy(BreakPolicy::Flag);
+  bool exitOnBreak = argc > 1 && std::string(argv[1]) == "exit";
+  SetBreakPolicy(exitOnBreak ? BreakPolicy::Exit : BreakPolicy::Flag);
   AddExitHandler([] { ConsoleWrite("bye\r\n"); });
   for (;;) {
     int key = ReadKey(watch);

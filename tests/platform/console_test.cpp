@@ -45,6 +45,10 @@ TEST(Console, CtrlCIsAKeyOrTheBreakEvent) {
   EXPECT_EQ(Probe("\x03q").out, "3 113 \xc4\r\nbye\r\n");
   // Watching for Ctrl-C: no key, the flag is set for the next key.
   EXPECT_EQ(Probe("\x03q", {"watch"}).out, "113! \xc4\r\nbye\r\n");
+  // A program that a break ends leaves at the Ctrl-C, through its exit handlers.
+  RunResult r = Probe("a\x03q", {"exit"});
+  EXPECT_EQ(r.out, "97 bye\r\n");
+  EXPECT_EQ(r.exitCode, 0);
 }
 
 TEST(Console, Utf8Charset) {
