@@ -35,7 +35,7 @@ class Board {
   // A shell script that is executable (a stand-in program).
   void WriteScript(const std::string& rel, const std::string& body) const;
 
-  // Runs a program with the board as its working directory (unless the spec
+  // Runs a program with the board as its working directory (unless the run
   // names one relative to the board).
   RunResult Run(RunSpec spec) const;
 
