@@ -42,7 +42,8 @@ void ShowStartScreen() {
   pf::PutText(" Please wait ..");
   pf::GotoXY(0, 3);
   pf::Refresh();
-  pf::SleepMs(500);
+  // The pause lets the sysop read the banner; a batch run has nobody to read it.
+  if (pf::ScreenOnTerminal()) pf::SleepMs(500);
 }
 
 // The area table: the area list in multi-area mode, else one area for the

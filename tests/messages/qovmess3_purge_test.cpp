@@ -1,5 +1,7 @@
 // Purging old messages: "/D" over every area, "/K" offering old private
 // mail, and what a kill in the middle of "/D" or of K leaves on disk.
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "messages/mess_board.h"
@@ -136,19 +138,26 @@ class KillTest : public MessTest {
     spec.timeoutMs = ms;
     return board.Run(spec);
   }
+  // How long a whole run takes here, so the kills spread over it.
+  int FullRunMs(const std::vector<std::string>& args, const std::string& keys) {
+    auto start = std::chrono::steady_clock::now();
+    KillAfter(args, keys, 20000);
+    auto took = std::chrono::steady_clock::now() - start;
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()) + 1;
+  }
   std::vector<std::string> oldIndex, newIndex;
 };
 
 TEST_F(KillTest, DatePurgeLeavesOldOrNewIndexes) {
   Build();
-  for (int ms : {505, 515, 530, 550, 575, 600, 650, 700, 800, 1000}) {
+  Restore();
+  int full = FullRunMs({"/D01/01/90"}, "YYYY");
+  EXPECT_EQ(CheckAreas(), kAreas);
+  for (int step = 1; step <= 12; ++step) {
     Restore();
-    KillAfter({"/D01/01/90"}, "YYYY", ms);
+    KillAfter({"/D01/01/90"}, "YYYY", std::max(1, full * step / 12));
     CheckAreas();
   }
-  Restore();
-  KillAfter({"/D01/01/90"}, "YYYY", 20000);
-  EXPECT_EQ(CheckAreas(), kAreas);
   EXPECT_EQ(board.List("A0").size(), kTexts / 2 + 1);
 }
 
@@ -157,14 +166,17 @@ TEST_F(KillTest, KillCommandNeverDuplicatesOrTearsARecord) {
   std::string old;
   for (int i = 1; i <= 60000; ++i) old += Msg{.text = static_cast<std::uint16_t>(i)}.Bytes();
   std::string removed = old.substr(142);
-  for (int ms : {505, 530, 540, 544, 548, 552, 556, 560, 600, 900}) {
+  board.WriteBytes("MESSAGE.IDX", old);
+  int full = FullRunMs({"/A"}, "KYQ");
+  ASSERT_EQ(board.Read("MESSAGE.IDX"), removed);
+  for (int step = 1; step <= 12; ++step) {
     board.WriteBytes("MESSAGE.IDX", old);
     board.WriteBytes("MSG/1.MSG", "x");
-    KillAfter({"/A"}, "KY", ms);
+    KillAfter({"/A"}, "KYQ", std::max(1, full * step / 12));
     std::string idx = board.Read("MESSAGE.IDX");
-    ASSERT_TRUE(idx == old || idx == removed) << ms << ": size " << idx.size();
+    ASSERT_TRUE(idx == old || idx == removed) << step << ": size " << idx.size();
     if (idx == old) {
-      EXPECT_TRUE(board.Exists("MSG/1.MSG")) << ms;
+      EXPECT_TRUE(board.Exists("MSG/1.MSG")) << step;
     }
   }
 }
