@@ -31,7 +31,23 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"JOHN SMITH", "JOHN*SMITH", true},
                       Case{"JOHN SMITHSON", "JOHN*SMITH", false},
                       Case{"abcabcabd", "*abd", true}, Case{"aaa", "a*a*a*a", false},
-                      Case{"zip file here", "*ZIP*", true}));
+                      Case{"zip file here", "*ZIP*", true}, Case{"a", "a*a", false},
+                      Case{"aa", "a*a", true}, Case{"Zip", "*z?P", true},
+                      Case{"xzzip", "*z?p", true}, Case{"abc", "*?c", true},
+                      Case{"abc", "??", false}, Case{"ab*", "ab\x1b*", true},
+                      Case{"abc", "ab\x1b*", false}, Case{"ab", "ab\x1b", false},
+                      Case{"a*b", "*\x1b**", true}, Case{"ab", "*\x1b**", false}));
+
+TEST(Wildcard, CompiledPatternMatchesManyTexts) {
+  WildcardPattern zip("*ZIP*");
+  EXPECT_TRUE(zip.Matches("pkzip.exe"));
+  EXPECT_TRUE(zip.Matches("ZIP"));
+  EXPECT_FALSE(zip.Matches("zi p"));
+  EXPECT_FALSE(zip.Matches(""));
+  WildcardPattern none("");
+  EXPECT_TRUE(none.Matches(""));
+  EXPECT_FALSE(none.Matches("x"));
+}
 
 TEST(Wildcard, LiteralPatternKeepsStarsLiteral) {
   std::string star = LiteralPattern("*");
