@@ -34,6 +34,12 @@ std::string ReduceFirstGap(std::string_view text) {
 
 std::string TidyName(std::string_view text) { return ReduceFirstGap(Trim(Upper(text))); }
 
+std::string MemberListName(std::string_view line) {
+  std::string text = Upper(Trim(line));
+  while (text.find(' ') != text.rfind(' ')) text.resize(text.rfind(' '));
+  return ReduceFirstGap(Trim(text));
+}
+
 long LeadingNumber(std::string_view text, long limit) {
   long value = 0;
   for (char c : text) {

@@ -89,12 +89,6 @@ bool CheckAddressee(Tool& tool, std::string_view name) {
   return true;
 }
 
-std::string MemberListName(std::string_view line) {
-  std::string text = Upper(Trim(line));
-  while (text.find(' ') != text.rfind(' ')) text.resize(text.rfind(' '));
-  return ReduceFirstGap(Trim(text));
-}
-
 bool IsAreaMember(Tool& tool, std::string_view name) {
   const std::string& list = tool.area().memberListFile;
   if (list.empty()) return true;

@@ -25,10 +25,6 @@ bool IsAreaMember(Tool& tool, std::string_view name);
 // Asks for an area and appends the name to its member list.
 bool AddToMemberList(Tool& tool, std::string_view name);
 
-// A member list line cut to at most its first two words, in the form names
-// are compared in.
-std::string MemberListName(std::string_view line);
-
 // Ends the run with a plain text on the console (after the screen is given
 // back).
 [[noreturn]] void EndWithText(std::string_view text);
