@@ -51,6 +51,7 @@ struct Console {
   bool inputEnded = false;
   bool stdinTty = false;
   bool writeFailed = false;
+  std::size_t clearMatched = 0;  // bytes of a clear-screen sequence seen so far
 };
 
 Console& C();
@@ -147,10 +148,34 @@ bool ReadInput(int timeoutMs) {
 
 }  // namespace
 
+// The local terminal's form of caller output. Callers' ANSI terminals also
+// home the cursor on a clear screen (ESC [2J); a VT-style terminal does not,
+// so the clear is followed by a cursor home (the sequence may arrive split
+// over several writes).
+void AppendLocalForm(Console& c, std::string_view bytes) {
+  static constexpr std::string_view kClear = "\x1b[2J";
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    char b = bytes[i];
+    if (b == kClear[c.clearMatched]) {
+      ++c.clearMatched;
+    } else {
+      c.clearMatched = b == kClear[0] ? 1 : 0;
+    }
+    if (c.clearMatched == kClear.size()) {
+      c.out += Cp437ToUtf8(bytes.substr(start, i + 1 - start));
+      c.out += "\x1b[H";
+      start = i + 1;
+      c.clearMatched = 0;
+    }
+  }
+  c.out += Cp437ToUtf8(bytes.substr(start));
+}
+
 void ConsoleWrite(std::string_view bytes) {
   Console& c = C();
   if (c.utf8 && !c.redirect.isOpen()) {
-    c.out += Cp437ToUtf8(bytes);
+    AppendLocalForm(c, bytes);
   } else {
     c.out.append(bytes);
   }

@@ -4,9 +4,10 @@
 // Output is collected and written in large pieces; it is flushed before a
 // key wait, before a child program starts, on an explicit Flush (paced
 // output) and at exit. With QOV_CHARSET=utf-8 the bytes 128-255 go out as
-// the UTF-8 form of their CP437 characters. When descriptor 0 is a terminal
-// it is put in raw mode for the key reads and restored at exit, on signals
-// and around child programs.
+// the UTF-8 form of their CP437 characters, and a clear screen (ESC [2J) is
+// followed by a cursor home, as a caller's ANSI terminal does it. When
+// descriptor 0 is a terminal it is put in raw mode for the key reads and
+// restored at exit, on signals and around child programs.
 //
 // The caller hanging up (end of input, an input error, a failed write,
 // SIGHUP or SIGTERM) ends the program through ExitProgram(0), so the normal

@@ -12,6 +12,13 @@ int main(int argc, char** argv) {
   bool exitOnBreak = argc > 1 && std::string(argv[1]) == "exit";
   SetBreakPolicy(exitOnBreak ? BreakPolicy::Exit : BreakPolicy::Flag);
   AddExitHandler([] { ConsoleWrite("bye\r\n"); });
+  if (argc > 1 && std::string(argv[1]) == "clear") {
+    // A clear-screen sequence split over two writes, then one whole.
+    ConsoleWrite("\x1b[2");
+    ConsolePut('J');
+    ConsoleWrite("\x1b\x1b[2Jz");
+    ExitProgram(0);
+  }
   for (;;) {
     int key = ReadKey(watch);
     ConsoleWrite(std::to_string(key) + (BreakFlag() ? "!" : "") + " ");

@@ -56,4 +56,11 @@ TEST(Console, Utf8Charset) {
   EXPECT_EQ(r.out, "113 \xe2\x94\x80\r\nbye\r\n");
 }
 
+TEST(Console, Utf8CharsetHomesTheCursorAfterAClear) {
+  EXPECT_EQ(Probe("", {"clear"}, {{"QOV_CHARSET", "utf-8"}}).out,
+            "\x1b[2J\x1b[H\x1b\x1b[2J\x1b[Hzbye\r\n");
+  // Callers' own terminals get the bytes unchanged.
+  EXPECT_EQ(Probe("", {"clear"}).out, "\x1b[2J\x1b\x1b[2Jzbye\r\n");
+}
+
 }  // namespace
