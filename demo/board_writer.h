@@ -1,0 +1,55 @@
+// Writing the demo board: every file lies below one root directory, which
+// stands for drive C of the board (QOV_DRIVES maps C to it).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/record_fields.h"
+
+namespace qov::demo {
+
+class BoardWriter {
+ public:
+  explicit BoardWriter(std::string root) : root_(std::move(root)) {}
+
+  // Text lines, each ended by CR LF as the host writes them. The relative
+  // path uses "/" and may name directories that do not exist yet.
+  bool Text(const std::string& rel, const std::vector<std::string>& lines);
+  bool Bytes(const std::string& rel, const std::string& bytes);
+  // A file of the given size (the contents do not matter: a file area's
+  // files are only listed).
+  bool Filler(const std::string& rel, std::size_t size);
+  // An executable shell script (lines ended by LF), a stand-in for a
+  // program that is not part of the suite.
+  bool Script(const std::string& rel, const std::vector<std::string>& lines);
+  // Makes an existing file executable.
+  bool Executable(const std::string& rel);
+
+  const std::string& root() const { return root_; }
+  // The first write that failed, for the message.
+  const std::string& failed() const { return failed_; }
+
+ private:
+  std::string root_;
+  std::string failed_;
+};
+
+// The day a number of days before today, and its parts.
+struct DemoDay {
+  int year = 0, month = 0, day = 0;
+  platform::PackedDate packed() const { return platform::PackedDate::FromYmd(year, month, day); }
+};
+DemoDay DaysAgo(int days);
+
+// The parts of the board.
+bool WriteMenusAndTexts(BoardWriter& w);
+bool WriteConfigurations(BoardWriter& w);
+bool WriteUsers(BoardWriter& w);
+bool WriteMessageBase(BoardWriter& w);
+bool WriteFileAreas(BoardWriter& w);
+bool WriteBulletinSources(BoardWriter& w);
+bool WriteHostDirectory(BoardWriter& w);
+
+}  // namespace qov::demo
