@@ -87,6 +87,11 @@ inline std::string UserBytes(const std::string& name, int level) {
   return b;
 }
 
+// A notice as the pop-up box shows it: centred in its 52 columns.
+inline std::string Centred(const std::string& text) {
+  return std::string((53 - text.size()) / 2, ' ') + text;
+}
+
 class MessTest : public ::testing::Test {
  protected:
   // Single-area mode: the index in the board, texts in MSG/.

@@ -12,11 +12,6 @@ std::string Pad(std::string s, std::size_t width) {
   return s;
 }
 
-// A notice as the pop-up box shows it: centred in its 52 columns.
-std::string Centred(const std::string& text) {
-  return std::string((53 - text.size()) / 2, ' ') + text;
-}
-
 using BrowseTest = MessTest;
 
 TEST_F(BrowseTest, HeaderRowsAndColours) {

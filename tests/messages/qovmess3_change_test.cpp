@@ -9,10 +9,6 @@ namespace {
 
 const std::string kEnd = "\x1b[F";
 
-std::string Centred(const std::string& text) {
-  return std::string((53 - text.size()) / 2, ' ') + text;
-}
-
 class ChangeTest : public MessTest {
  protected:
   // Single-area base of n messages with their texts.
@@ -206,6 +202,23 @@ TEST_F(ChangeTest, MemberListMissing) {
   EXPECT_TRUE(SawPopup(Centred("Unable to find Member list. Press any key.")));
   EXPECT_EQ(r.out, "\r\nUnable to find " + board.dir() + "\\MEMBERS.LST\r\n");
   EXPECT_EQ(ReadIndex("A/")[0].to, "ALL");
+}
+
+TEST_F(ChangeTest, NamesAreCutTo40Characters) {
+  Five(1);
+  Users({});
+  Mess({"/A"}, "T" + std::string(45, 'x') + "\rYQ");
+  EXPECT_EQ(ReadIndex()[0].to, std::string(40, 'X'));
+}
+
+TEST_F(ChangeTest, EndOfInputWritesNoHalfHeader) {
+  SingleArea();
+  Index("", {Msg{.text = 1, .to = "MARY"}});
+  std::string before = board.Read("MESSAGE.IDX");
+  // Input ends inside the subject box, after R changed the copy.
+  RunResult r = Mess({"/A"}, "RSNew sub");
+  EXPECT_EQ(board.Read("MESSAGE.IDX"), before);
+  EXPECT_EQ(r.exitCode, 0);
 }
 
 TEST_F(ChangeTest, IncludeInSingleAreaModeDoesNothing) {

@@ -96,6 +96,18 @@ TEST_F(WriteTest, MakeWithoutEditorRefusesAtOnce) {
   EXPECT_EQ(board.Read("MESSAGE.IDX"), before);
 }
 
+TEST_F(WriteTest, TextThatCannotBeCreatedWritesNoHeader) {
+  board.WriteScript("edit.sh", "true\n");
+  board.WriteBytes("QOVMESS3.CNF", "HOSTMAIN: " + board.dir() + "\r\nHOSTMESS: " +
+                                       board.Path("gone") + "\r\nSYSOP: JOHN SMITH\r\n" +
+                                       "VERSION: 3\r\nEDITOR: " + board.Path("edit.sh") + "\r\n");
+  Index("", {Msg{}});
+  Users({{"MARY JONES", 0}});
+  Mess({"/A"}, "Mmary jones\rHi\rNxQ");
+  EXPECT_TRUE(SawPopup(Centred("Unable to create message text. Press any key.")));
+  EXPECT_EQ(ReadIndex().size(), 1u);
+}
+
 TEST_F(WriteTest, CopyToAnotherAddressee) {
   SingleArea();
   std::vector<Msg> msgs;
