@@ -22,21 +22,23 @@ constexpr std::size_t kFlushSize = 256 * 1024;
 // Lines between two looks at the console for a typed Ctrl-C.
 constexpr unsigned kBreakPollLines = 512;
 
-// The results file of one search, appended to block by block.
+// The results file of one search, written block by block in large pieces.
 class ResultsWriter {
  public:
-  explicit ResultsWriter(std::string path) : path_(std::move(path)) {}
+  ResultsWriter(const std::string& path, MailbagAddition* copy) : path_(path), copy_(copy) {}
 
   void Line(std::string_view text) {
+    if (copy_) copy_->AddResultsLine(text);
     buffer_.append(text);
     buffer_.append("\r\n");
     if (buffer_.size() >= kFlushSize) Flush();
   }
-  // Appends what is collected; false once a write has failed.
+  // Writes what is collected; false once a write has failed.
   bool Flush() {
     if (failed_ || buffer_.empty()) return !failed_;
-    platform::File file = platform::OpenFile(path_, platform::OpenMode::Append);
-    if (!file || !file.Write(buffer_) || !file.Close()) failed_ = true;
+    // The file is made with the first block, and stays open for the rest.
+    if (!file_) file_ = platform::OpenFile(path_, platform::OpenMode::Append);
+    if (!file_ || !file_.Write(buffer_)) failed_ = true;
     buffer_.clear();
     return !failed_;
   }
@@ -44,6 +46,8 @@ class ResultsWriter {
 
  private:
   std::string path_;
+  MailbagAddition* copy_;
+  platform::File file_;
   std::string buffer_;
   bool failed_ = false;
 };
@@ -53,10 +57,11 @@ class ResultsWriter {
 bool SearchList(const std::string& listPath, const SearchPattern& pattern, ResultsWriter& out,
                 bool& areaFound) {
   platform::LineReader reader(listPath, kListLineWidth);
+  const LineMatcher matches(pattern);
   std::string line;
   unsigned sincePoll = 0;
   while (reader.Next(line)) {
-    if (LineMatches(line, pattern)) {
+    if (matches(line)) {
       out.Line(line);
       areaFound = true;
     }
@@ -138,7 +143,7 @@ SearchOutcome RunSearch(const SearchSetup& setup, const SearchPattern& pattern) 
   const AreaTable& table = *setup.table;
   std::size_t end = setup.excludeCd ? table.firstCdArea : table.areas.size();
   const std::string& resultsFile = setup.scratch->resultsFile();
-  ResultsWriter out(resultsFile);
+  ResultsWriter out(resultsFile, setup.mailbagCopy);
   for (std::size_t i = 0; i < end && i < kMaxAreas; ++i) {
     const FileArea& area = table.areas[i];
     if (area.areaDir.empty()) break;

@@ -8,6 +8,7 @@
 
 #include "finder/access.h"
 #include "finder/file_area.h"
+#include "finder/mailbag.h"
 #include "finder/search_pattern.h"
 #include "runtime/door_startup.h"
 
@@ -24,6 +25,10 @@ struct SearchSetup {
   bool colourMode = false;
   std::string areaLabel = "^X1File Area -";
   const runtime::ScratchDirectory* scratch = nullptr;  // holds the results file
+  // Receives every results line as well, when set: the unattended run builds
+  // its mailbag addition while it searches instead of reading the results
+  // back.
+  MailbagAddition* mailbagCopy = nullptr;
 };
 
 struct SearchOutcome {

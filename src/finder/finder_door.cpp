@@ -87,16 +87,32 @@ void StartUp(Finder& f) {
   f.scratch.DeleteResults();
 }
 
+// The size of all list files: room for an addition of every line.
+std::size_t ListBytes(const AreaTable& areas) {
+  std::size_t total = 0;
+  for (const FileArea& area : areas.areas)
+    if (std::optional<std::uint64_t> size = platform::FileSize(AreaListPath(area)))
+      total += static_cast<std::size_t>(*size);
+  return total;
+}
+
 // A new search; false when the caller typed no search text.
 bool Search(Finder& f) {
   SearchTextPrompt prompt;
   prompt.prompt = f.config.searchPrompt;
   std::optional<SearchPattern> pattern =
-      f.caller.mailbagMode ? SearchPattern{"*", true} : GetSearchText(prompt);
+      f.caller.mailbagMode ? MatchAllPattern() : GetSearchText(prompt);
   if (!pattern) return false;
   if (!f.caller.mailbagMode && !f.config.cdRoots.empty())
     f.setup.excludeCd = !runtime::AskYesNo(f.config.includeCdPrompt, f.caller.hotKeyMode);
+  std::optional<MailbagAddition> addition;
+  if (f.caller.mailbagMode) {
+    addition.emplace(StripRule::Finder);
+    addition->Reserve(ListBytes(f.areas));
+    f.setup.mailbagCopy = &*addition;
+  }
   SearchOutcome outcome = RunSearch(f.setup, *pattern);
+  f.setup.mailbagCopy = nullptr;
   f.found = outcome.found;
   if (!outcome.missingMemberList.empty())
     runtime::SystemError("Unable to find ", outcome.missingMemberList, true);
@@ -105,6 +121,8 @@ bool Search(Finder& f) {
     f.scratch.DeleteResults();
     runtime::SystemError("Unable to write ", outcome.unwritable, false);
     runtime::SetBreakFlag(true);
+  } else if (addition) {
+    AppendToMailbag(f.config.hostMainDir, addition->Finish(), MailbagOptions{});
   }
   return true;
 }
@@ -139,8 +157,8 @@ void CommandLoop(Finder& f) {
         continue;
       }
       if (f.caller.mailbagMode) {
-        AddResults(f);
-        // The results stay for the host; the next run clears them.
+        // The search has added its results to the mailbag; they stay in
+        // the scratch directory for the host until the next run.
         f.scratch.KeepAtExit();
         return;
       }

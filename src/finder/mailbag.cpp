@@ -3,6 +3,7 @@
 #include "finder/mailbag.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "platform/files.h"
 #include "platform/text_lines.h"
@@ -14,27 +15,36 @@ namespace {
 constexpr std::size_t kLineWidth = 513;
 }
 
-std::string MailbagAddition(std::string_view resultsPath, StripRule strip) {
-  std::string addition;
+void MailbagAddition::AddResultsLine(std::string_view line) {
+  do {
+    AppendStripped(text_, line.substr(0, kLineWidth), strip_);
+    text_ += "\r\n";
+    line.remove_prefix(std::min(line.size(), kLineWidth));
+  } while (!line.empty());
+}
+
+void MailbagAddition::AddResultsFile(std::string_view resultsPath) {
   if (std::optional<std::uint64_t> size = platform::FileSize(resultsPath))
-    addition.reserve(static_cast<std::size_t>(*size) + 83);
+    text_.reserve(text_.size() + static_cast<std::size_t>(*size) + 83);
   platform::LineReader reader(resultsPath, kLineWidth);
   std::string line;
   while (reader.Next(line)) {
-    addition += StripCodes(line, strip);
-    addition += "\r\n";
+    AppendStripped(text_, line, strip_);
+    text_ += "\r\n";
   }
-  addition.append(79, '-');
-  addition += "\r\n";
-  return addition;
+}
+
+std::string MailbagAddition::Finish() {
+  text_.append(79, '-');
+  text_ += "\r\n";
+  return std::move(text_);
 }
 
 unsigned MailbagSizeK(std::uint64_t bytes) { return static_cast<unsigned>(bytes / 1024 + 1); }
 
-bool AddToMailbag(std::string_view hostMainDir, std::string_view resultsPath,
-                  const MailbagOptions& options) {
+bool AppendToMailbag(std::string_view hostMainDir, const std::string& addition,
+                     const MailbagOptions& options) {
   std::string path = std::string(hostMainDir) + std::string(kMailbagName);
-  std::string addition = MailbagAddition(resultsPath, options.strip);
   platform::File mailbag = platform::OpenFile(path, platform::OpenMode::Append);
   std::optional<std::uint64_t> size;
   if (mailbag && mailbag.Write(addition)) size = mailbag.Size();
@@ -53,6 +63,13 @@ bool AddToMailbag(std::string_view hostMainDir, std::string_view resultsPath,
   runtime::WriteCoded("^X1K in size!");
   if (options.lineEndAfterSize) runtime::LineEnd();
   return true;
+}
+
+bool AddToMailbag(std::string_view hostMainDir, std::string_view resultsPath,
+                  const MailbagOptions& options) {
+  MailbagAddition addition(options.strip);
+  addition.AddResultsFile(resultsPath);
+  return AppendToMailbag(hostMainDir, addition.Finish(), options);
 }
 
 }  // namespace qov::finder

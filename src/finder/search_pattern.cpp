@@ -5,17 +5,26 @@
 namespace qov::finder {
 
 SearchPattern BuildSearchPattern(std::string_view typed) {
-  if (typed == "*") return SearchPattern{std::string(1, '*'), true};
+  if (typed == "*") return MatchAllPattern();
   SearchPattern search;
   if (typed.empty() || typed.front() != '*') search.pattern += '*';
   for (char c : typed) search.pattern += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
   if (typed.empty() || typed.back() != '*') search.pattern += '*';
+  search.compiled.Assign(search.pattern);
+  return search;
+}
+
+SearchPattern MatchAllPattern() {
+  SearchPattern search;
+  search.pattern = std::string(1, '*');
+  search.matchAll = true;
+  search.compiled.Assign(search.pattern);
   return search;
 }
 
 bool LineMatches(std::string_view line, const SearchPattern& search) {
   // WildcardMatch ignores case, so the line needs no upper-case copy.
-  return search.matchAll || platform::WildcardMatch(line, search.pattern);
+  return LineMatcher(search)(line);
 }
 
 }  // namespace qov::finder

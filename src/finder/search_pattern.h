@@ -5,11 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/wildcard.h"
+
+#include "platform/wildcard.h"
+
 namespace qov::finder {
 
 struct SearchPattern {
   std::string pattern;     // upper case, with "*" and "?" wildcards
   bool matchAll = false;   // the caller typed a single "*"
+  platform::WildcardPattern compiled{pattern};
 };
 
 // The text in upper case with a "*" put in front and at the end unless it
@@ -17,7 +22,23 @@ struct SearchPattern {
 // field, so a long text still matches anywhere in the line.
 SearchPattern BuildSearchPattern(std::string_view typed);
 
+// Every line (the unattended mailbag run).
+SearchPattern MatchAllPattern();
+
 // True when a list line is one of the results.
 bool LineMatches(std::string_view line, const SearchPattern& search);
+
+// LineMatches for the many lines of one search: the pattern is read once,
+// not again for every line.
+class LineMatcher {
+ public:
+  explicit LineMatcher(const SearchPattern& search)
+      : matchAll_(search.matchAll), pattern_(search.pattern) {}
+  bool operator()(std::string_view line) const { return matchAll_ || pattern_.Matches(line); }
+
+ private:
+  bool matchAll_;
+  platform::WildcardPattern pattern_;
+};
 
 }  // namespace qov::finder

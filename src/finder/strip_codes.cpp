@@ -17,19 +17,31 @@ std::size_t DigitsTaken(char letter, std::string_view after, StripRule rule) {
 
 }  // namespace
 
+void AppendStripped(std::string& out, std::string_view line, StripRule rule) {
+  // Codes come every few characters in a list line, so one pass over the
+  // bytes beats looking for each caret.
+  std::size_t start = out.size();
+  out.append(line);  // then stripped in place: what is kept never overtakes what is read
+  char* to = out.data() + start;
+  const char* p = to;
+  const char* end = p + line.size();
+  while (p < end) {
+    if (*p != '^') {
+      *to++ = *p++;
+      continue;
+    }
+    if (end - p < 2) break;
+    char letter = p[1];
+    p += 2;
+    p += DigitsTaken(letter, std::string_view(p, static_cast<std::size_t>(end - p)), rule);
+  }
+  out.resize(static_cast<std::size_t>(to - out.data()));
+}
+
 std::string StripCodes(std::string_view line, StripRule rule) {
   std::string out;
   out.reserve(line.size());
-  std::size_t i = 0;
-  while (i < line.size()) {
-    std::size_t caret = line.find('^', i);
-    if (caret == std::string_view::npos) caret = line.size();
-    out.append(line, i, caret - i);
-    if (caret + 1 >= line.size()) break;
-    char letter = line[caret + 1];
-    i = caret + 2;
-    i += DigitsTaken(letter, line.substr(i), rule);
-  }
+  AppendStripped(out, line, rule);
   return out;
 }
 
