@@ -16,6 +16,16 @@ using qov::test::RunSpec;
 
 namespace {
 
+// A run of qovfind3 with command words, keys and, when given, a fixed clock.
+RunSpec FindSpec(std::vector<std::string> args, std::string keys, std::string fakeTime = "") {
+  RunSpec spec;
+  spec.program = "qovfind3";
+  spec.args = std::move(args);
+  spec.input = std::move(keys);
+  spec.fakeTime = std::move(fakeTime);
+  return spec;
+}
+
 const std::string kBanner = "\r\nQOVFIND3 v3.56\r\n";
 const std::string kPrompt =
     "\r\n SEARCH: (S)earch, (!), (?), (Q)uit: ";
@@ -63,11 +73,7 @@ struct FinderBoard : Board {
   }
 
   RunResult Find(const std::vector<std::string>& args, const std::string& keys) const {
-    RunSpec spec;
-    spec.program = "qovfind3";
-    spec.args = args;
-    spec.input = keys;
-    return Run(spec);
+    return Run(FindSpec(args, keys));
   }
 };
 
@@ -158,10 +164,7 @@ TEST(Finder, SearchTextsBecomePatterns) {
     b.WriteText("FILES.HST", {"a;0;All"});
     b.WriteText("a/XXXXXXXX.XXX",
                 {"PKZIP.EXE zipper", "", "GAMES.ZIP game pack", "unzip me", "the game of ZIP", "x"});
-    RunSpec spec;
-    spec.program = "qovfind3";
-    spec.args = kJohn;
-    spec.input = std::string("S") + c.typed + "\rQ";
+    RunSpec spec = FindSpec(kJohn, std::string("S") + c.typed + "\rQ");
     std::string expected = "\r\nFile Area -  1 All\r\n" + CrLf(c.found);
     EXPECT_EQ(ShownResults(b.Run(spec).out), expected) << c.typed;
   }
@@ -174,7 +177,7 @@ TEST(Finder, LongListLinesAreSearchedIn129CharacterPieces) {
   b.WriteText("FILES.HST", {"a;0;All"});
   std::string first(129, 'a'), second = std::string(60, 'b') + "NEEDLE" + std::string(5, 'c');
   b.WriteText("a/XXXXXXXX.XXX", {first + second});
-  RunSpec spec{.program = "qovfind3", .args = kJohn, .input = "SNEEDLE\rQ"};
+  RunSpec spec = FindSpec(kJohn, "SNEEDLE\rQ");
   EXPECT_EQ(ShownResults(b.Run(spec).out), "\r\nFile Area -  1 All\r\n" + second + "\r\n");
   spec.input = "Sa\rQ";
   EXPECT_EQ(ShownResults(b.Run(spec).out), "\r\nFile Area -  1 All\r\n" + first + "\r\n");
@@ -355,8 +358,7 @@ TEST(Finder, MissingMemberListIsFatal) {
   MemberBoard b;
   std::string missing = Upper(b.dir() + "\\CLUB.LST");
   std::remove(b.Path("CLUB.LST").c_str());
-  RunSpec spec{.program = "qovfind3", .args = {"FJOHN", "LSMITH", "HY", "V5M"},
-               .input = "SZIP\r\r", .fakeTime = "2026-05-31 12:00:00"};
+  RunSpec spec = FindSpec({"FJOHN", "LSMITH", "HY", "V5M"}, "SZIP\r\r", "2026-05-31 12:00:00");
   RunResult r = b.Run(spec);
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_NE(r.out.find("SYSTEM ERROR: Unable to find  " + missing + "\r\n"), std::string::npos)
@@ -369,7 +371,7 @@ TEST(Finder, MissingHostFilesAreFatal) {
   {
     FinderBoard b;
     std::remove(b.Path("USER.HST").c_str());
-    RunSpec spec{.program = "qovfind3", .args = kJohn, .input = "\r", .fakeTime = "2026-05-31 12:00:00"};
+    RunSpec spec = FindSpec(kJohn, "\r", "2026-05-31 12:00:00");
     RunResult r = b.Run(spec);
     EXPECT_EQ(r.out, kBanner + "\r\nSYSTEM ERROR: Unable to find  USER.HST\r\n"
                                "Please notify Sysop. Press Return to continue.\r\n");
@@ -491,7 +493,7 @@ TEST(Finder, BinaryAndHugeListLines) {
     if (i != 10 && i != 13 && i != 26) binary += static_cast<char>(i);
   b.WriteBytes("a/XXXXXXXX.XXX", binary.substr(0, 200) + "NEEDLE\r\n" + std::string(10000, 'h') +
                                      "NEEDLE\r\nlast NEEDLE\x1a NEEDLE after the end\r\n");
-  RunSpec spec{.program = "qovfind3", .args = kJohn, .input = "SNEEDLE\rQ"};
+  RunSpec spec = FindSpec(kJohn, "SNEEDLE\rQ");
   RunResult r = b.Run(spec);
   EXPECT_EQ(r.exitCode, 0);
   // Lines are matched in pieces of 129 bytes; Ctrl-Z ends the list.
@@ -503,8 +505,7 @@ TEST(Finder, BinaryAndHugeListLines) {
 TEST(Finder, ResultsFileThatCannotBeWritten) {
   FinderBoard b;
   b.WriteBytes("FIND3$$$", "not a directory");
-  RunSpec spec{.program = "qovfind3", .args = kJohn, .input = "SZIP\r\r!ZIP\r\rQ",
-               .fakeTime = "2026-05-31 12:00:00"};
+  RunSpec spec = FindSpec(kJohn, "SZIP\r\r!ZIP\r\rQ", "2026-05-31 12:00:00");
   RunResult r = b.Run(spec);
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_NE(r.out.find("Please wait. Searching..\r\nSYSTEM ERROR: Unable to write  FIND3$$$\\QOVFIND3.$$$\r\n"
@@ -537,7 +538,7 @@ TEST(Finder, ColourResultsArePagedBetweenColourResets) {
   std::vector<std::string> lines;
   for (int i = 0; i < 30; ++i) lines.push_back("line " + std::to_string(i));
   b.WriteText("a/XXXXXXXX.XXX", lines);
-  RunSpec spec{.program = "qovfind3", .args = {"FJOHN", "LSMITH", "HY", "AY"}, .input = "SLINE\rNQ"};
+  RunSpec spec = FindSpec({"FJOHN", "LSMITH", "HY", "AY"}, "SLINE\rNQ");
   RunResult r = b.Run(spec);
   const std::string esc = "\x1b[";
   std::size_t start = r.out.find("Searching..");

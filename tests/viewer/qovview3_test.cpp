@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "harness/board.h"
@@ -14,6 +15,16 @@ using qov::test::RunResult;
 using qov::test::RunSpec;
 
 namespace {
+
+// A run of qovview3 with command words, keys and, when given, a fixed clock.
+RunSpec ViewSpec(std::vector<std::string> args, std::string keys, std::string fakeTime = "") {
+  RunSpec spec;
+  spec.program = "qovview3";
+  spec.args = std::move(args);
+  spec.input = std::move(keys);
+  spec.fakeTime = std::move(fakeTime);
+  return spec;
+}
 
 std::string E(const std::string& parameters) { return "\x1b[" + parameters + "m"; }
 
@@ -43,11 +54,7 @@ struct ViewerBoard : Board {
     WriteText("QOVVIEW3.CNF", lines);
   }
   RunResult View(const std::vector<std::string>& args, const std::string& keys) const {
-    RunSpec spec;
-    spec.program = "qovview3";
-    spec.args = args;
-    spec.input = keys;
-    return Run(spec);
+    return Run(ViewSpec(args, keys));
   }
 };
 
@@ -126,7 +133,7 @@ TEST(Viewer, ConfigurationErrors) {
   EXPECT_EQ(b.View({}, "Q").out, "Invalid QOVVIEW3.CNF format.\r\n\r\n");
 
   b.WriteText("QOVVIEW3.CNF", {"Master list;ALL.TXT", "New;NEW.TXT"});
-  RunSpec spec{.program = "qovview3", .input = "\r", .fakeTime = "2026-05-31 12:00:00"};
+  RunSpec spec = ViewSpec({}, "\r", "2026-05-31 12:00:00");
   EXPECT_EQ(b.Run(spec).out,
             "\r\nSYSTEM ERROR:  HOSTMAIN: entry required in  QOVVIEW3.CNF\r\n"
             "Please notify Sysop. Press Return to continue.\r\n");
@@ -163,8 +170,7 @@ TEST(Viewer, NumberPromptTakesOnlyListNumbers) {
 
 TEST(Viewer, MissingListFileIsReportedAndTheDoorGoesOn) {
   ViewerBoard b;
-  RunSpec spec{.program = "qovview3", .args = {"HY"}, .input = "S2\rzip\r\r\rQ",
-               .fakeTime = "2026-05-31 12:00:00"};
+  RunSpec spec = ViewSpec({"HY"}, "S2\rzip\r\r\rQ", "2026-05-31 12:00:00");
   RunResult r = b.Run(spec);
   EXPECT_NE(r.out.find("Search string : zip\r\n\r\n"
                        "\r\nSYSTEM ERROR: Unable to find  NEW.TXT\r\n"
