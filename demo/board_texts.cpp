@@ -82,21 +82,24 @@ bool WriteMenusAndTexts(BoardWriter& w) {
                                        "7 1;37", "8 33", "9 1;33"});
 
   std::vector<std::string> news = Boxed("THE HARBOUR DEMO BOARD  -  NEWS OF THE WEEK", 56);
+  // Only ^C colour codes, so that the typer shows the news as the shell does.
+  const std::string bullet = "^C1^C32\xfe ^C37";
+  const std::string key = "^C1^C33";
   std::vector<std::string> rest = {
       "",
-      "^X2\xfe ^X7Three file areas^C0 are searched at once by the file finder: press",
-      "  ^X6F^C0 at the main menu and type a part of a file's name, or * for all.",
-      "^X2\xfe ^X7The viewer^C0 (^X6V^C0) searches the master lists of all files and of new",
+      bullet + "Three file areas^C0 are searched at once by the file finder: press",
+      "  " + key + "F^C0 at the main menu and type a part of a file's name, or * for all.",
+      bullet + "The viewer^C0 (" + key + "V^C0) searches the master lists of all files and of new",
       "  files for any text, descriptions included.",
-      "^X2\xfe ^X7Found something?^C0 The ^X6!^C0 command of both doors puts it into your",
+      bullet + "Found something?^C0 The " + key + "!^C0 command of both doors puts it into your",
       "  mailbag.",
-      "^X2\xfe ^X7The bulletins^C0 (the last caller and today's events) are made fresh",
+      bullet + "The bulletins^C0 (the last caller and today's events) are made fresh",
       "  by the nightly jobs.",
       "",
-      "^A^X5This line is only for callers in colour.^A^TThis line is only for callers "
+      "^A^C1^C35This line is only for callers in colour.^C0^A^TThis line is only for callers "
       "without colour.^T",
       "",
-      "^X8                                                    -- the sysop^C0"};
+      "^C36                                                    -- the sysop^C0"};
   news.insert(news.end(), rest.begin(), rest.end());
   ok = ok && w.Text("BBS/TEXT/NEWS.TXT", news);
   ok = ok && w.Text("BBS/TEXT/WELCOME.TXT",
@@ -138,11 +141,11 @@ bool WriteConfigurations(BoardWriter& w) {
   // Only the first line counts: the host main directory.
   ok = ok && w.Text("BBS/SYSOP/QOVUSER3.CNF", {"C:\\BBS"});
   // The batch files the sysop menu runs (through /bin/sh, or COMSPEC).
-  ok = ok && w.Text("BBS/SYSOP/TYPENEWS.BAT",
+  ok = ok && w.Batch("BBS/SYSOP/TYPENEWS.BAT",
                     {"# Types the news on the local screen, then waits for RETURN.",
                      "./qovtype3 'C:\\BBS\\TEXT\\NEWS.TXT'",
                      "printf '\\r\\nPress RETURN for the menu. '", "read answer"});
-  ok = ok && w.Text("BBS/SYSOP/NIGHTLY.BAT",
+  ok = ok && w.Batch("BBS/SYSOP/NIGHTLY.BAT",
                     {"# The nightly jobs: once a day by DAGVISOR, the weekly one by TIRVAMOL.",
                      "if ./dagvisor 'C:\\BBS\\SYSOP\\NIGHTLY.FLG'; then",
                      "  echo 'First run today: making the bulletins.'",
@@ -160,7 +163,7 @@ bool WriteConfigurations(BoardWriter& w) {
   ok = ok && w.Script("BBS/SYSOP/qoviedit", {"exec ${VISUAL:-${EDITOR:-vi}} \"$1\""});
   ok = ok && w.Text("BBS/SYSOP/NIGHTLY.FLG", {"marker of the nightly jobs"});
   ok = ok && w.Text("BBS/SYSOP/WEEKLY.FLG", {"marker of the weekly job"});
-  ok = ok && w.Text("BBS/HOST.BAT",
+  ok = ok && w.Batch("BBS/HOST.BAT",
                     {"# Starts the host through QOVI3, with the record numbers of two",
                      "# names of KEVARDON.DIR.",
                      "./SYSOP/qovi3 files chat",

@@ -22,9 +22,10 @@ bool BoardWriter::Bytes(const std::string& rel, const std::string& bytes) {
   return true;
 }
 
-bool BoardWriter::Text(const std::string& rel, const std::vector<std::string>& lines) {
+bool BoardWriter::Text(const std::string& rel, const std::vector<std::string>& lines,
+                       const char* lineEnd) {
   std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
+  for (const std::string& line : lines) bytes += line + lineEnd;
   return Bytes(rel, bytes);
 }
 

@@ -16,7 +16,13 @@ class BoardWriter {
 
   // Text lines, each ended by CR LF as the host writes them. The relative
   // path uses "/" and may name directories that do not exist yet.
-  bool Text(const std::string& rel, const std::vector<std::string>& lines);
+  bool Text(const std::string& rel, const std::vector<std::string>& lines,
+            const char* lineEnd = "\r\n");
+  // A batch file for /bin/sh: LF line ends, not executable (the shell runs
+  // it through the command interpreter).
+  bool Batch(const std::string& rel, const std::vector<std::string>& lines) {
+    return Text(rel, lines, "\n");
+  }
   bool Bytes(const std::string& rel, const std::string& bytes);
   // A file of the given size (the contents do not matter: a file area's
   // files are only listed).

@@ -80,7 +80,9 @@ cat "$board"/FILES/*/XXXXXXXX.XXX | grep -F 'K^C05+' >"$bbs/TEXT/NEWFILES.TXT"
 # QOVEVNT3 makes its bulletin once a day, by the stamp of QOVEVNT3.EXE.
 touch -d yesterday "$bbs/EVENTS/QOVEVNT3.EXE"
 (cd "$bbs/EVENTS" && "$bin/qovevnt3" 'C:\BBS\TEXT\EVENTS.TXT' >>"$log" 2>&1)
-# The weekly job was last due eight days ago.
+# The nightly jobs last ran yesterday; the weekly one was last due eight
+# days ago.
+touch -d yesterday "$bbs/SYSOP/NIGHTLY.FLG"
 touch -d '8 days ago' "$bbs/SYSOP/WEEKLY.FLG"
 
 [ "$2" = "--setup-only" ] && exit 0
