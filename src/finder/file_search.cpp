@@ -57,11 +57,10 @@ class ResultsWriter {
 bool SearchList(const std::string& listPath, const SearchPattern& pattern, ResultsWriter& out,
                 bool& areaFound) {
   platform::LineReader reader(listPath, kListLineWidth);
-  const LineMatcher matches(pattern);
   std::string line;
   unsigned sincePoll = 0;
   while (reader.Next(line)) {
-    if (matches(line)) {
+    if (LineMatches(line, pattern)) {
       out.Line(line);
       areaFound = true;
     }

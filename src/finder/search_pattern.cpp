@@ -23,8 +23,9 @@ SearchPattern MatchAllPattern() {
 }
 
 bool LineMatches(std::string_view line, const SearchPattern& search) {
-  // WildcardMatch ignores case, so the line needs no upper-case copy.
-  return LineMatcher(search)(line);
+  // The match ignores case, so the line needs no upper-case copy; the
+  // pattern was read once when the search was built.
+  return search.matchAll || search.compiled.Matches(line);
 }
 
 }  // namespace qov::finder

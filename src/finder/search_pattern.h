@@ -7,8 +7,6 @@
 
 #include "platform/wildcard.h"
 
-#include "platform/wildcard.h"
-
 namespace qov::finder {
 
 struct SearchPattern {
@@ -27,18 +25,5 @@ SearchPattern MatchAllPattern();
 
 // True when a list line is one of the results.
 bool LineMatches(std::string_view line, const SearchPattern& search);
-
-// LineMatches for the many lines of one search: the pattern is read once,
-// not again for every line.
-class LineMatcher {
- public:
-  explicit LineMatcher(const SearchPattern& search)
-      : matchAll_(search.matchAll), pattern_(search.pattern) {}
-  bool operator()(std::string_view line) const { return matchAll_ || pattern_.Matches(line); }
-
- private:
-  bool matchAll_;
-  platform::WildcardPattern pattern_;
-};
 
 }  // namespace qov::finder
