@@ -1,13 +1,10 @@
-# The same search with a text of many stars: matching stays linear in the
-# line for each star, so it finishes in about the time of the plain word.
-DESCRIPTION="qovfind3 search for M*O*D*E*M*7*Z against the plain word MODEM"
+# A search text of many stars against the plain word, both through
+# QOVFIND3 on the board of the search scenario: matching takes each star's
+# segment at its leftmost place and never backtracks, so the pathological
+# text finishes in about the time of the plain one.
+source "$(dirname "${BASH_SOURCE[0]}")/qovfind3_search.sh"
+DESCRIPTION="qovfind3 search for $STARS vs the plain word QUASAR"
 GOAL=1.5
-source "$(dirname "${BASH_SOURCE[0]}")/../lib/finder_board.sh"
 
-setup() {
-  local lines=200
-  [ "$SIZE" = full ] && lines=20000
-  make_finder_board "$lines"
-}
-run_program() { printf 'SM*O*D*E*M*7*Z\rNQ' | "$BIN/qovfind3" FJOHN LSMITH HY; }
-run_baseline() { printf 'SMODEM\rNQ' | "$BIN/qovfind3" FJOHN LSMITH HY; }
+run_program() { printf 'S%s\rNQ' "$STARS" | "$BIN/qovfind3" FJOHN LSMITH HY > find.out; }
+run_baseline() { printf 'SQUASAR\rNQ' | "$BIN/qovfind3" FJOHN LSMITH HY > find.out; }
