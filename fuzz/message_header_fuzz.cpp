@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto out = EncodeHeader(h);
   if (std::memcmp(out.data(), bytes, kHeaderSize) != 0) std::abort();
   // A changed text stays inside its field and keeps the reserved bytes.
-  h.subject = "x";
+  h.subject.assign(1, 'x');
   out = EncodeHeader(h);
   if (std::memcmp(out.data() + 138, bytes + 138, 4) != 0) std::abort();
   if (std::memcmp(out.data(), bytes, 94) != 0) std::abort();
