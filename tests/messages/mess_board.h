@@ -142,13 +142,13 @@ class MessTest : public ::testing::Test {
   // Runs the tool with keys on standard input; frames holds what was drawn.
   RunResult Mess(std::vector<std::string> args, const std::string& keys) {
     board.WriteBytes("dump.txt", "");
-    RunSpec spec;
-    spec.program = "qovmess3";
-    spec.args = std::move(args);
-    spec.input = keys;
-    spec.env = {{"QOV_SCREEN_DUMP", board.Path("dump.txt")}, {"PATH", "/usr/bin:/bin"}};
-    spec.fakeTime = "2026-05-31 12:00:00";
-    RunResult r = board.Run(spec);
+    RunSpec run;
+    run.program = "qovmess3";
+    run.args = std::move(args);
+    run.input = keys;
+    run.env = {{"QOV_SCREEN_DUMP", board.Path("dump.txt")}, {"PATH", "/usr/bin:/bin"}};
+    run.fakeTime = "2026-05-31 12:00:00";
+    RunResult r = board.Run(run);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_FALSE(r.timedOut);
     frames = ReadScreenDump(board.Path("dump.txt"));

@@ -129,14 +129,14 @@ class KillTest : public MessTest {
     return done;
   }
   RunResult KillAfter(std::vector<std::string> args, const std::string& keys, int ms) {
-    RunSpec spec;
-    spec.program = "qovmess3";
-    spec.args = std::move(args);
-    spec.input = keys;
-    spec.closeInput = false;
-    spec.env = {{"PATH", "/usr/bin:/bin"}};
-    spec.timeoutMs = ms;
-    return board.Run(spec);
+    RunSpec run;
+    run.program = "qovmess3";
+    run.args = std::move(args);
+    run.input = keys;
+    run.closeInput = false;
+    run.env = {{"PATH", "/usr/bin:/bin"}};
+    run.timeoutMs = ms;
+    return board.Run(run);
   }
   // How long a whole run takes here, so the kills spread over it.
   int FullRunMs(const std::vector<std::string>& args, const std::string& keys) {
