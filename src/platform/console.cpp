@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,10 +15,13 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/dos_path.h"
 #include "platform/files.h"
 #include "platform/key_decoder.h"
 #include "platform/program_exit.h"
@@ -44,8 +48,16 @@ struct Console {
   bool initialised = false;
   bool utf8 = false;
   std::string out;
-  File redirect;          // the named file standing in for standard output
+  // The named file standing in for standard output: a crash-safe rewrite
+  // (the old file stays until the output is complete), or for a device
+  // such as /dev/null the file itself.
+  std::unique_ptr<ReplaceFile> redirectFile;
+  File redirectDevice;
   bool redirectFailed = false;
+  bool redirected() const { return redirectFile || redirectDevice.isOpen(); }
+  bool WriteRedirect(std::string_view bytes) {
+    return redirectFile ? redirectFile->Write(bytes) : redirectDevice.Write(bytes);
+  }
   std::deque<int> keys;   // decoded key bytes
   KeyDecoder decoder;
   bool inputEnded = false;
@@ -174,12 +186,12 @@ void AppendLocalForm(Console& c, std::string_view bytes) {
 
 void ConsoleWrite(std::string_view bytes) {
   Console& c = C();
-  if (c.utf8 && !c.redirect.isOpen()) {
+  if (c.utf8 && !c.redirected()) {
     AppendLocalForm(c, bytes);
   } else {
     c.out.append(bytes);
   }
-  if (c.out.size() >= (c.redirect.isOpen() ? kFileFlushAt : kFlushAt)) ConsoleFlush();
+  if (c.out.size() >= (c.redirected() ? kFileFlushAt : kFlushAt)) ConsoleFlush();
 }
 
 void ConsolePut(char ch) { ConsoleWrite(std::string_view(&ch, 1)); }
@@ -187,14 +199,14 @@ void ConsolePut(char ch) { ConsoleWrite(std::string_view(&ch, 1)); }
 void ConsoleWriteRaw(std::string_view bytes) {
   Console& c = C();
   c.out.append(bytes);
-  if (c.out.size() >= (c.redirect.isOpen() ? kFileFlushAt : kFlushAt)) ConsoleFlush();
+  if (c.out.size() >= (c.redirected() ? kFileFlushAt : kFlushAt)) ConsoleFlush();
 }
 
 void ConsoleFlush() {
   Console& c = C();
   if (c.out.empty()) return;
-  if (c.redirect.isOpen()) {
-    if (!c.redirect.Write(c.out)) c.redirectFailed = true;
+  if (c.redirected()) {
+    if (!c.WriteRedirect(c.out)) c.redirectFailed = true;
     c.out.clear();
     return;
   }
@@ -210,19 +222,27 @@ void ConsoleFlush() {
 bool RedirectOutputToFile(std::string_view dosPath) {
   Console& c = C();
   ConsoleFlush();
-  File f = OpenFile(dosPath, OpenMode::Create);
-  if (!f) return false;
-  c.redirect = std::move(f);
   c.redirectFailed = false;
+  std::optional<std::string> native = ResolvePath(dosPath);
+  struct stat st;
+  if (native && ::stat(native->c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    c.redirectDevice = OpenFile(dosPath, OpenMode::Create);
+    return c.redirectDevice.isOpen();
+  }
+  auto file = std::make_unique<ReplaceFile>(dosPath);
+  if (!file->isOpen()) return false;
+  c.redirectFile = std::move(file);
   return true;
 }
 
 bool RestoreConsoleOutput() {
   Console& c = C();
-  if (!c.redirect.isOpen()) return true;
+  if (!c.redirected()) return true;
   ConsoleFlush();
-  bool ok = !c.redirectFailed && c.redirect.Close();
-  c.redirect = File();
+  bool ok = !c.redirectFailed &&
+            (c.redirectFile ? c.redirectFile->Commit() : c.redirectDevice.Close());
+  c.redirectFile.reset();
+  c.redirectDevice = File();
   return ok;
 }
 

@@ -26,10 +26,12 @@ void ConsolePut(char c);
 void ConsoleWriteRaw(std::string_view bytes);
 void ConsoleFlush();
 // Makes a named file the standard output (bytes go there unchanged, without
-// any charset translation); false when it cannot be created.
+// any charset translation); false when it cannot be created. An existing
+// file of that name stays as it was until RestoreConsoleOutput puts the
+// complete new one in its place, so a program ended half-way leaves it.
 bool RedirectOutputToFile(std::string_view dosPath);
 // Closes the redirected file and switches back to the console; false when
-// the file could not be written completely.
+// the file could not be written completely (the old file then stays).
 bool RestoreConsoleOutput();
 // True when QOV_CHARSET asks for UTF-8 output.
 bool ConsoleUtf8();

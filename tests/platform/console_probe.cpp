@@ -12,6 +12,14 @@ int main(int argc, char** argv) {
   bool exitOnBreak = argc > 1 && std::string(argv[1]) == "exit";
   SetBreakPolicy(exitOnBreak ? BreakPolicy::Exit : BreakPolicy::Flag);
   AddExitHandler([] { ConsoleWrite("bye\r\n"); });
+  if (argc > 2 && std::string(argv[1]) == "redirect") {
+    // Output into the named file; it is completed only on the key c.
+    if (!RedirectOutputToFile(argv[2])) return 2;
+    ConsoleWrite(std::string(200000, 'n'));
+    ConsoleFlush();
+    if (ReadKey() == 'c' && !RestoreConsoleOutput()) return 3;
+    ExitProgram(0);
+  }
   if (argc > 1 && std::string(argv[1]) == "clear") {
     // A clear-screen sequence split over two writes, then one whole.
     ConsoleWrite("\x1b[2");

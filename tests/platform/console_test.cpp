@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "harness/board.h"
 #include "harness/harness.h"
 
 using namespace qov::test;
@@ -61,6 +62,24 @@ TEST(Console, Utf8CharsetHomesTheCursorAfterAClear) {
             "\x1b[2J\x1b[H\x1b\x1b[2J\x1b[Hzbye\r\n");
   // Callers' own terminals get the bytes unchanged.
   EXPECT_EQ(Probe("", {"clear"}).out, "\x1b[2J\x1b\x1b[2Jzbye\r\n");
+}
+
+// Output sent into a file replaces an existing file only once it is
+// complete: a program ended half-way (here by the end of its input) leaves
+// the old file, and no temporary file beside it.
+TEST(Console, RedirectedOutputReplacesTheFileOnlyWhenComplete) {
+  Board b;
+  b.WriteBytes("OUT.ANS", "old");
+  RunResult ended = Probe("", {"redirect", b.Path("OUT.ANS")});
+  EXPECT_EQ(ended.exitCode, 0);
+  EXPECT_EQ(b.Read("OUT.ANS"), "old");
+  EXPECT_EQ(b.List(), std::vector<std::string>{"OUT.ANS"});
+  RunResult done = Probe("c", {"redirect", b.Path("OUT.ANS")});
+  EXPECT_EQ(done.exitCode, 0);
+  EXPECT_EQ(b.Read("OUT.ANS"), std::string(200000, 'n'));
+  EXPECT_EQ(b.List(), std::vector<std::string>{"OUT.ANS"});
+  // A device stays a device.
+  EXPECT_EQ(Probe("c", {"redirect", "/dev/null"}).exitCode, 0);
 }
 
 }  // namespace
