@@ -5,6 +5,7 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsDateSeparator(char c) { return c == '/' || c == '-' || c == ':'; }
+constexpr int kCenturyPivot = 80;
 
 }  // namespace
 
@@ -25,6 +26,9 @@ std::optional<std::uint32_t> ParsePurgeDate(std::string_view text) {
   if (i != text.size()) return std::nullopt;
   int day = parts[0], month = parts[1], year = parts[2];
   if (day > 31 || month > 12) return std::nullopt;
+  // Two-digit years 80-99 are 1980-1999 and 00-79 are 2000-2079, so a purge
+  // typed today reaches the messages of today (stored as year - 1900).
+  if (year < kCenturyPivot) year += 100;
   return static_cast<std::uint32_t>(year * 10000 + month * 100 + day);
 }
 

@@ -8,7 +8,11 @@ TEST(PurgeDate, Forms) {
   struct Case { const char* text; std::uint32_t date; };
   for (const Case& c : {Case{"21/04/89", 890421}, Case{"21-04-89", 890421},
                         Case{"1-2-90", 900201}, Case{"01:01:90", 900101},
-                        Case{"31/12/99", 991231}, Case{"1/1/0", 101},
+                        Case{"31/12/99", 991231}, Case{"01/01/80", 800101},
+                        // This century: a purge date of 2025 reaches the
+                        // messages stored as 125xxxx.
+                        Case{"1/1/0", 1000101}, Case{"01/01/25", 1250101},
+                        Case{"31/12/79", 1791231},
                         Case{"21/04-89", 890421}})
     EXPECT_EQ(ParsePurgeDate(c.text), std::optional<std::uint32_t>(c.date)) << c.text;
 }

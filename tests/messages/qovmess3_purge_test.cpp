@@ -43,14 +43,24 @@ TEST_F(PurgeTest, DatePurgeInSingleAreaMode) {
   Mess({"/d1-1-99"}, "\r");
   EXPECT_EQ(Popups(), std::vector<std::string>{" Kill all messages before 1-1-99 Y/N: Y"});
   EXPECT_EQ(ReadIndex().size(), 2u);  // both on or after 1 January 1999
-  Mess({"/D1:1:00"}, "Y");
-  // 1-1-00 is 1 January 1900; nothing is older.
-  EXPECT_EQ(ReadIndex().size(), 2u);
   Mess({"/D01/01/99"}, "Y");
   EXPECT_EQ(ReadIndex().size(), 2u);
   Index("", {Msg{.text = 1, .date = 1000101}, Msg{.text = 2, .date = 981231}});
   Mess({"/D01/01/99"}, "Y");
   ASSERT_EQ(ReadIndex().size(), 1u);
+  EXPECT_FALSE(board.Exists("MSG/2.MSG"));
+}
+
+TEST_F(PurgeTest, TwoDigitYearsBelowEightyAreThisCentury) {
+  SingleArea();
+  Index("", {Msg{.text = 1, .date = 1250601}, Msg{.text = 2, .date = 1241231},
+             Msg{.text = 3, .date = 991231}});
+  board.WriteBytes("MSG/2.MSG", "x");
+  // 1-1-25 is 1 January 2025: the 2024 and the 1999 messages are older.
+  Mess({"/D1:1:25"}, "Y");
+  std::vector<Msg> kept = ReadIndex();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].text, 1);
   EXPECT_FALSE(board.Exists("MSG/2.MSG"));
 }
 
