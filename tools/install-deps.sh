@@ -19,6 +19,7 @@ ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 
 have_cmd socat || need="$need socat"
 have_cmd strace || need="$need strace"
 have_file /usr/bin/time || need="$need time"
+have_cmd man || need="$need man-db"
 if [ -n "$need" ]; then
   echo "Installing:$need"
   if [ "$(id -u)" != 0 ]; then SUDO=sudo; else SUDO=; fi
