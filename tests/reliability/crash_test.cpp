@@ -1,0 +1,168 @@
+// Crash consistency: each file the suite rewrites whole or changes in place
+// is watched while the program is killed (SIGKILL) at every file-changing
+// system call of its run, and at random moments. After each kill every
+// watched file is the old one or the new one, nothing but the rewrite's own
+// hidden temporary is left behind, and a later run finishes the job.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "reliability/sweep_scenarios.h"
+#include "reliability/sweep_support.h"
+
+namespace qov::sweep {
+namespace {
+
+using test::Board;
+using test::RunResult;
+using test::RunSpec;
+
+// What a kill left: "" when it is sound, else what is wrong.
+std::string CheckState(const Scenario& s, const Board& b, const Snapshot& before,
+                       const Snapshot& after, const Snapshot& now) {
+  for (const std::string& w : s.watched) {
+    auto n = now.find(w);
+    auto o = before.find(w);
+    auto a = after.find(w);
+    bool isOld = (n == now.end() && o == before.end()) ||
+                 (n != now.end() && o != before.end() && n->second == o->second);
+    bool isNew = (n == now.end() && a == after.end()) ||
+                 (n != now.end() && a != after.end() && n->second == a->second);
+    if (!isOld && !isNew && !(s.acceptable && n != now.end() && s.acceptable(w, n->second)))
+      return w + " is neither the old file nor the new one (" +
+             (n == now.end() ? std::string("missing") : std::to_string(n->second.size()) + " bytes") +
+             ")";
+  }
+  for (const auto& [rel, bytes] : now) {
+    if (before.count(rel) || after.count(rel) || IsRewriteTemporary(rel)) continue;
+    if (s.scratch.count(rel)) continue;
+    return "left behind: " + rel;
+  }
+  if (s.check) return s.check(b);
+  return "";
+}
+
+bool SameWatched(const Scenario& s, const Snapshot& x, const Snapshot& y) {
+  for (const std::string& w : s.watched) {
+    auto a = x.find(w), b = y.find(w);
+    if ((a == x.end()) != (b == y.end())) return false;
+    if (a != x.end() && a->second != b->second) return false;
+  }
+  return true;
+}
+
+class Crash : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(Crash, KilledAnywhereLeavesTheOldFileOrTheNew) {
+  const Scenario& s = GetParam();
+  Board b;
+  s.build(b);
+  RunSpec spec = s.run;
+  spec.cwd = b.dir();
+  const Snapshot before = TakeSnapshot(b.dir());
+
+  long long start = NowMs();
+  RunResult full = test::RunBinary(spec);
+  long long fullMs = NowMs() - start;
+  ASSERT_EQ(full.exitCode, 0) << full.out;
+  const Snapshot after = TakeSnapshot(b.dir());
+  ASSERT_FALSE(SameWatched(s, before, after)) << "the run changed nothing";
+  for (const auto& [rel, bytes] : after) ASSERT_FALSE(IsRewriteTemporary(rel)) << rel;
+
+  RestoreSnapshot(b.dir(), before);
+  std::vector<TracedCall> calls = TraceCalls(spec);
+  std::vector<TracedCall> points;
+  for (const TracedCall& c : calls) {
+    bool onBoard = c.line.find(b.dir()) != std::string::npos;
+    bool always = c.name.find("rename") == 0 || c.name == "fsync" || c.name == "fdatasync" ||
+                  c.name.find("truncate") != std::string::npos;
+    if (onBoard || always) points.push_back(c);
+  }
+  ASSERT_FALSE(points.empty());
+  // At the small size a sample: the calls on the files written first,
+  // spread evenly, then the rest.
+  auto onWork = [&](const TracedCall& c) {
+    bool work = c.line.find(".tmp") != std::string::npos || c.name.find("rename") == 0;
+    for (const std::string& w : s.watched) work |= c.line.find(b.Path(w)) != std::string::npos;
+    return work;
+  };
+  std::size_t room = static_cast<std::size_t>(Size(s.smallPoints, 100000));
+  if (points.size() > room) {
+    std::vector<TracedCall> work, rest, sample;
+    for (const TracedCall& c : points) (onWork(c) ? work : rest).push_back(c);
+    auto spread = [&sample](const std::vector<TracedCall>& from, std::size_t n) {
+      for (std::size_t i = 0; i < from.size() && n > 0; ++i)
+        if (i * n / from.size() != (i + 1) * n / from.size()) sample.push_back(from[i]);
+    };
+    std::size_t forWork = std::min(work.size(), room * 2 / 3);
+    spread(work, forWork);
+    spread(rest, room - forWork);
+    points = sample;
+  }
+
+  int inRewrite = 0, killed = 0, sawOld = 0, sawNew = 0, reruns = 0;
+  auto judge = [&](const std::string& where) {
+    Snapshot now = TakeSnapshot(b.dir());
+    std::string problem = CheckState(s, b, before, after, now);
+    EXPECT_EQ(problem, "") << where;
+    bool old = SameWatched(s, before, now);
+    sawOld += old;
+    sawNew += SameWatched(s, after, now);
+    // A later run must not trip over what the kill left.
+    if (problem.empty() && (old || s.repeatable)) {
+      RunResult again = test::RunBinary(spec);
+      EXPECT_EQ(again.exitCode, 0) << where << ": run after the kill\n" << again.out;
+      Snapshot then = TakeSnapshot(b.dir());
+      EXPECT_TRUE(SameWatched(s, after, then)) << where << ": the run after the kill did not finish";
+      for (const auto& [rel, bytes] : then) {
+        if (IsRewriteTemporary(rel)) {
+          EXPECT_TRUE(now.count(rel)) << where << ": new temporary " << rel;
+        }
+      }
+      ++reruns;
+    }
+  };
+  for (const TracedCall& p : points) {
+    RestoreSnapshot(b.dir(), before);
+    RunResult r = RunInjected(spec, p.name, p.number, "signal=KILL");
+    if (r.exitCode != 137) continue;  // the call was not reached this time
+    ++killed;
+    inRewrite += onWork(p);
+    judge("killed at " + p.name + " #" + std::to_string(p.number) + ": " + p.line);
+    if (HasFailure()) return;
+  }
+
+  // Kills at random moments of the run, between the system calls too.
+  std::mt19937 random(12345);
+  int timed = std::max(Size(s.smallTimed, 200) - (FullSize() ? killed : 0), Size(s.smallTimed, 20));
+  int timedKills = 0;
+  for (int i = 0; i < timed; ++i) {
+    RestoreSnapshot(b.dir(), before);
+    RunSpec t = spec;
+    t.timeoutMs = 1 + static_cast<int>(random() % static_cast<unsigned>(fullMs + 1));
+    t.closeInput = s.run.closeInput;
+    RunResult r = test::RunBinary(t);
+    if (!r.timedOut) continue;
+    ++timedKills;
+    judge("killed after " + std::to_string(t.timeoutMs) + " ms");
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(killed, 0);
+  std::printf("[sweep] crash %s: %d kills at system calls (%d on the files written), %d timed kills; "
+              "%d left the old file, %d the new one; %d runs after a kill finished the job\n",
+              s.name.c_str(), killed, inRewrite, timedKills, sawOld, sawNew, reruns);
+  ReportFigure("crash", s.name,
+               std::to_string(killed) + " kills at system calls (" + std::to_string(inRewrite) +
+                   " on the files written), " + std::to_string(timedKills) + " timed kills");
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, Crash, ::testing::ValuesIn(CrashScenarios()),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace qov::sweep

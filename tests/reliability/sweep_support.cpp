@@ -1,0 +1,356 @@
+#include "reliability/sweep_support.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace qov::sweep {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* kFaketimeLib = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+const char* kStrace = "/usr/bin/strace";
+
+// The environment of a child: ours, with the options' values set and the
+// clock faked when asked (as the program tests' runner does it).
+std::vector<std::string> ChildEnvironment(const Child::Options& o) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    std::string item(*e);
+    std::string name = item.substr(0, item.find('='));
+    bool drop = false;
+    for (const auto& kv : o.env) drop |= kv.first == name;
+    if (!o.fakeTime.empty()) drop |= name == "LD_PRELOAD" || name == "FAKETIME";
+    if (!drop) env.push_back(item);
+  }
+  for (const auto& kv : o.env) env.push_back(kv.first + "=" + kv.second);
+  if (!o.fakeTime.empty()) {
+    env.push_back(std::string("LD_PRELOAD=") + kFaketimeLib);
+    env.push_back("FAKETIME=@" + o.fakeTime);
+    env.push_back("FAKETIME_DONT_FAKE_MONOTONIC=1");
+    env.push_back("NO_FAKE_STAT=1");
+    env.push_back("FAKETIME_DONT_RESET=1");
+  }
+  return env;
+}
+
+[[noreturn]] void ExecChild(const Child::Options& o, const std::vector<std::string>& env) {
+  if (!o.cwd.empty() && chdir(o.cwd.c_str()) != 0) _exit(126);
+  if (o.fileSizeLimit >= 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{static_cast<rlim_t>(o.fileSizeLimit), static_cast<rlim_t>(o.fileSizeLimit)};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  // Signals the test runner ignores must not stay ignored in the program.
+  signal(SIGPIPE, SIG_DFL);
+  signal(SIGHUP, SIG_DFL);
+  std::string program = test::BinPath(o.argv.at(0));
+  std::vector<char*> argv{program.data()};
+  std::vector<std::string> args(o.argv.begin() + 1, o.argv.end());
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> envCopy = env;
+  std::vector<char*> envp;
+  for (auto& e : envCopy) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  execve(program.c_str(), argv.data(), envp.data());
+  _exit(127);
+}
+
+}  // namespace
+
+bool FullSize() {
+  const char* v = std::getenv("QOV_SWEEP");
+  return v && std::string(v) == "full";
+}
+
+int Size(int small, int full) { return FullSize() ? full : small; }
+
+long long NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+Child::~Child() {
+  if (pid_ > 0 && !reaped_) {
+    for (pid_t p : SessionProcesses(pid_)) kill(p, SIGKILL);
+    kill(-pid_, SIGKILL);
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status_, 0);
+  }
+  if (in_ >= 0) close(in_);
+  if (out_fd_ >= 0 && out_fd_ != in_) close(out_fd_);
+}
+
+bool Child::Start(const Options& o) {
+  std::vector<std::string> env = ChildEnvironment(o);
+  signal(SIGPIPE, SIG_IGN);
+  pty_ = o.pty;
+  if (o.pty) {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    int master = -1;
+    pid_ = forkpty(&master, nullptr, nullptr, &size);
+    if (pid_ < 0) return false;
+    if (pid_ == 0) ExecChild(o, env);
+    in_ = out_fd_ = master;
+    tcgetattr(master, &startModes_);
+  } else {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return false;
+    pid_ = fork();
+    if (pid_ < 0) return false;
+    if (pid_ == 0) {
+      setsid();
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      dup2(out[1], 2);
+      for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
+      ExecChild(o, env);
+    }
+    close(in[0]);
+    close(out[1]);
+    in_ = in[1];
+    out_fd_ = out[0];
+  }
+  fcntl(out_fd_, F_SETFL, O_NONBLOCK);
+  return true;
+}
+
+void Child::Send(const std::string& bytes) {
+  std::size_t done = 0;
+  long long deadline = NowMs() + 5000;
+  while (in_ >= 0 && done < bytes.size() && NowMs() < deadline) {
+    ssize_t n = write(in_, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+      break;
+    } else {
+      Pump(5);
+    }
+  }
+}
+
+void Child::CloseInput() {
+  if (in_ < 0) return;
+  Pump(0);
+  close(in_);
+  if (out_fd_ == in_) out_fd_ = -1;
+  in_ = -1;
+}
+
+void Child::Pump(int ms) {
+  if (out_fd_ < 0) return;
+  pollfd p{out_fd_, POLLIN, 0};
+  int rc = poll(&p, 1, ms);
+  while (rc > 0) {
+    char buf[65536];
+    ssize_t n = read(out_fd_, buf, sizeof buf);
+    if (n <= 0) break;
+    out_.append(buf, static_cast<std::size_t>(n));
+    rc = poll(&p, 1, 0);
+  }
+}
+
+bool Child::WaitForOutput(const std::string& text, int timeoutMs, std::size_t from) {
+  long long deadline = NowMs() + timeoutMs;
+  for (;;) {
+    if (out_.find(text, from) != std::string::npos) return true;
+    long long left = deadline - NowMs();
+    if (left <= 0) return false;
+    Pump(static_cast<int>(std::min<long long>(left, 20)));
+  }
+}
+
+void Child::Signal(int sig) {
+  if (pid_ > 0 && !reaped_) kill(pid_, sig);
+}
+
+bool Child::running() {
+  if (reaped_ || pid_ <= 0) return false;
+  if (waitpid(pid_, &status_, WNOHANG) == pid_) reaped_ = true;
+  return !reaped_;
+}
+
+std::optional<int> Child::Wait(int timeoutMs) {
+  long long deadline = NowMs() + timeoutMs;
+  while (running()) {
+    if (NowMs() >= deadline) return std::nullopt;
+    Pump(2);
+  }
+  Pump(0);
+  if (WIFEXITED(status_)) return WEXITSTATUS(status_);
+  if (WIFSIGNALED(status_)) return 128 + WTERMSIG(status_);
+  return -1;
+}
+
+std::optional<termios> Child::TerminalModes() const {
+  if (!pty_ || in_ < 0) return std::nullopt;
+  termios t{};
+  if (tcgetattr(in_, &t) != 0) return std::nullopt;
+  return t;
+}
+
+std::vector<pid_t> SessionProcesses(pid_t session) {
+  std::vector<pid_t> found;
+  DIR* d = opendir("/proc");
+  if (!d) return found;
+  while (dirent* e = readdir(d)) {
+    char* end;
+    long pid = std::strtol(e->d_name, &end, 10);
+    if (*end || pid <= 0) continue;
+    std::ifstream f("/proc/" + std::string(e->d_name) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(stat.substr(close + 2));
+    std::string state;
+    long ppid, pgrp, sid;
+    rest >> state >> ppid >> pgrp >> sid;
+    if (state == "Z" || state == "X") continue;
+    if (sid == session || pgrp == session) found.push_back(static_cast<pid_t>(pid));
+  }
+  closedir(d);
+  return found;
+}
+
+long long CpuTicks(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::size_t close = stat.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream rest(stat.substr(close + 2));
+  std::string field;
+  // Fields after the name: state is 3; utime and stime are 14 and 15.
+  long long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && rest >> field; ++i) {
+    if (i == 14) utime = std::atoll(field.c_str());
+    if (i == 15) stime = std::atoll(field.c_str());
+  }
+  return utime + stime;
+}
+
+const char* const kFileCalls =
+    "openat,open,creat,write,writev,pwrite64,fsync,fdatasync,close,rename,renameat,renameat2,"
+    "unlink,unlinkat,ftruncate,truncate,mkdir,mkdirat,rmdir,fchmod";
+
+namespace {
+
+test::RunSpec UnderStrace(const test::RunSpec& spec, std::vector<std::string> straceArgs) {
+  test::RunSpec s = spec;
+  s.program = kStrace;
+  straceArgs.push_back(test::BinPath(spec.program));
+  straceArgs.insert(straceArgs.end(), spec.args.begin(), spec.args.end());
+  s.args = std::move(straceArgs);
+  return s;
+}
+
+}  // namespace
+
+std::vector<TracedCall> TraceCalls(const test::RunSpec& spec) {
+  char logName[] = "/tmp/qov-sweep-trace-XXXXXX";
+  int fd = mkstemp(logName);
+  if (fd >= 0) close(fd);
+  test::RunSpec s = UnderStrace(
+      spec, {"-qq", "-y", "-s", "0", "-o", logName, "-e", std::string("trace=") + kFileCalls});
+  s.timeoutMs = std::max(spec.timeoutMs, 60000);
+  test::RunBinary(s);
+  std::vector<TracedCall> calls;
+  std::map<std::string, int> counts;
+  std::ifstream log(logName);
+  std::string line;
+  while (std::getline(log, line)) {
+    std::size_t paren = line.find('(');
+    if (paren == std::string::npos || line.compare(0, 3, "---") == 0 ||
+        line.compare(0, 3, "+++") == 0)
+      continue;
+    std::string name = line.substr(0, paren);
+    if (name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos)
+      continue;
+    calls.push_back({name, ++counts[name], line});
+  }
+  std::remove(logName);
+  return calls;
+}
+
+test::RunResult RunInjected(const test::RunSpec& spec, const std::string& name, int number,
+                            const std::string& injection) {
+  test::RunSpec s = UnderStrace(spec, {"-qq", "-o", "/dev/null", "-e", "trace=" + name, "-e",
+                                       "inject=" + name + ":" + injection + ":when=" +
+                                           std::to_string(number)});
+  s.timeoutMs = std::max(spec.timeoutMs, 60000);
+  return test::RunBinary(s);
+}
+
+Snapshot TakeSnapshot(const std::string& dir) {
+  Snapshot snap;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (ec) break;
+    std::string rel = fs::relative(it->path(), dir).string();
+    if (it->is_directory()) {
+      snap[rel + "/"] = "";
+    } else if (it->is_regular_file()) {
+      std::ifstream f(it->path(), std::ios::binary);
+      snap[rel] = std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    }
+  }
+  return snap;
+}
+
+bool IsRewriteTemporary(const std::string& relPath) {
+  std::string name = fs::path(relPath).filename().string();
+  if (name.size() < 6 || name[0] != '.' || !name.ends_with(".tmp")) return false;
+  // ".NAME.<pid>-<n>.tmp"
+  std::size_t dot = name.rfind('.', name.size() - 5);
+  if (dot == std::string::npos) return false;
+  std::string id = name.substr(dot + 1, name.size() - 5 - dot);
+  return !id.empty() && id.find_first_not_of("0123456789-") == std::string::npos;
+}
+
+void RestoreSnapshot(const std::string& dir, const Snapshot& snapshot) {
+  // Only what differs is written again, so unchanged files keep their
+  // stamps and modes.
+  Snapshot now = TakeSnapshot(dir);
+  std::error_code ec;
+  for (const auto& [rel, bytes] : now) {
+    if (!snapshot.count(rel)) fs::remove_all(fs::path(dir) / rel, ec);
+  }
+  for (const auto& [rel, bytes] : snapshot) {
+    fs::path p = fs::path(dir) / rel;
+    if (rel.ends_with("/")) {
+      fs::create_directories(p, ec);
+      continue;
+    }
+    auto it = now.find(rel);
+    if (it != now.end() && it->second == bytes) continue;
+    fs::create_directories(p.parent_path(), ec);
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+}
+
+}  // namespace qov::sweep

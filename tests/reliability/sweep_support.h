@@ -1,0 +1,116 @@
+// Tools of the reliability sweep: a program run on a pseudo-terminal or on
+// pipes in a session of its own (so nothing it starts can hide), kills and
+// write failures at exact system calls through strace, the CPU time a
+// process has used, and snapshots of a board directory.
+//
+// QOV_SWEEP=full makes every harness run at its full size; the default is
+// the small size that make test runs.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "harness/board.h"
+#include "harness/harness.h"
+
+namespace qov::sweep {
+
+bool FullSize();
+// The small or the full figure, by QOV_SWEEP.
+int Size(int small, int full);
+
+long long NowMs();
+void SleepMs(int ms);
+
+// A program started in a session of its own, on a pseudo-terminal or with
+// pipes for its standard input and output (standard error goes with the
+// output).
+class Child {
+ public:
+  struct Options {
+    std::vector<std::string> argv;       // argv[0]: a name in build/bin or a path
+    std::string cwd;
+    std::vector<std::pair<std::string, std::string>> env;
+    std::string fakeTime;                // as RunSpec::fakeTime
+    bool pty = false;
+    long long fileSizeLimit = -1;        // RLIMIT_FSIZE in bytes, SIGXFSZ ignored
+  };
+
+  Child() = default;
+  ~Child();
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  bool Start(const Options& options);
+  pid_t pid() const { return pid_; }
+  // Input for the program (pipe or terminal).
+  void Send(const std::string& bytes);
+  // End of input: the pipe is closed, or the terminal's master side.
+  void CloseInput();
+  // Reads what output is there, waiting at most ms for some.
+  void Pump(int ms = 0);
+  // Waits until the output holds the text (after position from).
+  bool WaitForOutput(const std::string& text, int timeoutMs, std::size_t from = 0);
+  const std::string& output() const { return out_; }
+  void Signal(int sig);
+  // The exit code (128 + signal when killed), or nothing when the program
+  // is still running after timeoutMs.
+  std::optional<int> Wait(int timeoutMs);
+  bool running();
+  // The terminal's modes as the program has left them (pseudo-terminal only).
+  std::optional<termios> TerminalModes() const;
+  // The modes the terminal had when the program started.
+  const termios& startModes() const { return startModes_; }
+
+ private:
+  pid_t pid_ = -1;
+  int in_ = -1;      // our end of the program's standard input (or the master)
+  int out_fd_ = -1;  // our end of its output (or the master)
+  bool pty_ = false;
+  bool reaped_ = false;
+  int status_ = 0;
+  std::string out_;
+  termios startModes_{};
+};
+
+// Processes of a session (the session leader's pid), found through /proc.
+std::vector<pid_t> SessionProcesses(pid_t session);
+// User plus system time of a process in clock ticks, or -1.
+long long CpuTicks(pid_t pid);
+
+// One system call of a traced run: its name, which call of that name it
+// was (from 1) and its line in the trace.
+struct TracedCall {
+  std::string name;
+  int number = 0;
+  std::string line;
+};
+
+// The file-changing system calls the harnesses look at.
+extern const char* const kFileCalls;
+
+// Runs the program under strace (only the main process) and gives every
+// call of kFileCalls in order. The run is spec, with program and args
+// passed on to strace.
+std::vector<TracedCall> TraceCalls(const test::RunSpec& spec);
+// A run of spec under strace that makes the given call (name, number) do
+// what the injection says: "signal=KILL" or "error=ENOSPC".
+test::RunResult RunInjected(const test::RunSpec& spec, const std::string& name, int number,
+                            const std::string& injection);
+
+// Every regular file below a directory, by path relative to it.
+using Snapshot = std::map<std::string, std::string>;
+Snapshot TakeSnapshot(const std::string& dir);
+// A name that the crash-safe rewrite gives its temporary files.
+bool IsRewriteTemporary(const std::string& relPath);
+
+// A whole directory tree replaced by a snapshot.
+void RestoreSnapshot(const std::string& dir, const Snapshot& snapshot);
+
+}  // namespace qov::sweep
