@@ -142,22 +142,24 @@ void ColourOutput::PutSequence(std::string_view sequence) {
 void ColourOutput::SendParameters(const std::string_view* parameters, std::size_t count) {
   bool record = !plainOnlyRegion;
   if (!Suppressed()) {
-    // At most three parameters of two characters: ESC [ 11;22;33 m.
-    char seq[16];
+    // At most three parameters of two characters: ESC [ 11;22;33 m. Without
+    // pacing it is built straight into the room WriteCoded reserved.
+    char local[16];
+    char* seq = charDelay ? local : out_.end();
     std::size_t n = 0;
     seq[n++] = '\x1b';
     seq[n++] = '[';
     for (std::size_t k = 0; k < count; ++k) {
       if (k) seq[n++] = ';';
-      std::size_t len = std::min<std::size_t>(parameters[k].size(), 2);
-      std::memcpy(seq + n, parameters[k].data(), len);
-      n += len;
+      std::string_view p = parameters[k];
+      if (!p.empty()) seq[n++] = p[0];
+      if (p.size() > 1) seq[n++] = p[1];
     }
     seq[n++] = 'm';
     if (charDelay) {
       PutSequence(std::string_view(seq, n));
     } else {
-      out_.Append(std::string_view(seq, n));
+      out_.Took(n);
     }
   }
   if (record) {

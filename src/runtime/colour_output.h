@@ -50,6 +50,9 @@ class CodedBuffer {
     std::memcpy(data_.get() + size_, s.data(), s.size());
     size_ += s.size();
   }
+  // Room reserved for bytes written in place, then taken with Took.
+  char* end() { return data_.get() + size_; }
+  void Took(std::size_t n) { size_ += n; }
   std::string_view view() const { return {data_.get(), size_}; }
   bool empty() const { return size_ == 0; }
   void clear() { size_ = 0; }
