@@ -35,12 +35,16 @@ PY
 }
 
 # The purge renames a new index over each MESSAGE.IDX; the hard links in
-# orig/ keep the old ones, so linking them back restores the data.
+# orig/ keep the old ones, so linking them back restores the data. Done
+# before every timed run, outside the time.
+prepare() {
+  rm -rf live copy && cp -rl orig live
+}
+
 run_program() {
-  rm -rf live && cp -rl orig live
   "$BIN/qovmess3" /D01/01/90 < keys > /dev/null
 }
 
 run_baseline() {
-  rm -rf copy && cp -r orig copy
+  cp -r orig copy
 }
