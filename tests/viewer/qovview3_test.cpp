@@ -273,4 +273,30 @@ TEST(Viewer, ConvertModeWritesAnAnsiFile) {
   EXPECT_FALSE(b.Exists("OUT2.ANS"));
 }
 
+TEST(Viewer, BinaryAndHugeLinesAreSearchedInPieces) {
+  ViewerBoard b;
+  std::string binary;
+  for (int i = 0; i < 256; ++i)
+    if (i != 10 && i != 13 && i != 26 && i != '^') binary += static_cast<char>(i);
+  b.WriteBytes("ALL.TXT", binary.substr(0, 200) + "NEEDLE\r\n" + std::string(10000, 'h') +
+                              "NEEDLE\r\nlast NEEDLE\x1a NEEDLE after the end\r\n");
+  RunResult r = b.View({"HY"}, "S1\rneedle\r\rQ");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.out.find(kWaitLine + "\r\n" + binary.substr(129, 71) + "NEEDLE\r\n" +
+                       std::string(67, 'h') + "NEEDLE\r\nlast NEEDLE\r\n" + kReturn),
+            std::string::npos)
+      << r.out;
+}
+
+TEST(Viewer, CtrlCEndsTheSearchEarly) {
+  ViewerBoard b;
+  b.WriteText("ALL.TXT", std::vector<std::string>(5000, "zip line"));
+  RunResult r = b.View({"HY"}, "S1\rzip\r\x03\rQ");
+  // The first look at the keys comes with the first progress dot.
+  EXPECT_NE(r.out.find("Searching.." + kWaitLine + "\r\n" + CrLf(std::vector<std::string>(20, "zip line")) +
+                       "More? Y/N "),
+            std::string::npos)
+      << r.out;
+}
+
 }  // namespace
