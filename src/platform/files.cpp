@@ -43,11 +43,11 @@ std::string Native(std::string_view dosPath) {
 
 }  // namespace
 
-File::File(int fd, std::string nativePath, bool readOnly)
-    : fd_(fd), readOnly_(readOnly), path_(std::move(nativePath)) {}
+File::File(int fd, std::string nativePath, bool readOnly, bool append)
+    : fd_(fd), readOnly_(readOnly), append_(append), path_(std::move(nativePath)) {}
 
 File::File(File&& other) noexcept
-    : fd_(other.fd_), readOnly_(other.readOnly_), error_(other.error_),
+    : fd_(other.fd_), readOnly_(other.readOnly_), append_(other.append_), error_(other.error_),
       path_(std::move(other.path_)) {
   other.fd_ = -1;
 }
@@ -57,6 +57,7 @@ File& File::operator=(File&& other) noexcept {
     if (fd_ >= 0) ::close(fd_);
     fd_ = other.fd_;
     readOnly_ = other.readOnly_;
+    append_ = other.append_;
     error_ = other.error_;
     path_ = std::move(other.path_);
     other.fd_ = -1;
@@ -91,17 +92,31 @@ bool File::ReadExact(void* buf, std::size_t n) {
 
 bool File::Write(const void* buf, std::size_t n) {
   const auto* p = static_cast<const char*>(buf);
+  std::size_t written = 0;
   while (n > 0) {
     ssize_t done = SysWrite(fd_, p, n);
     if (done < 0) {
       if (errno == EINTR) continue;
       error_ = errno;
+      if (append_ && written > 0) TakeBackAppend(written);
       return false;
     }
     p += done;
     n -= static_cast<std::size_t>(done);
+    written += static_cast<std::size_t>(done);
   }
   return true;
+}
+
+// An append that failed half-way (a full disk) must not leave half a line
+// in a file that others append to: the piece is cut off again, unless
+// somebody else has appended behind it meanwhile.
+void File::TakeBackAppend(std::size_t written) {
+  off_t end = ::lseek(fd_, 0, SEEK_CUR);
+  struct stat st;
+  if (end < static_cast<off_t>(written) || ::fstat(fd_, &st) != 0 || st.st_size != end) return;
+  int cut = ::ftruncate(fd_, end - static_cast<off_t>(written));
+  (void)cut;
 }
 
 bool File::Seek(std::uint64_t position) {
@@ -190,7 +205,7 @@ File OpenFile(std::string_view dosPath, OpenMode mode) {
     lastOpenError = EISDIR;
     return File();
   }
-  return File(fd, *native, readOnly);
+  return File(fd, *native, readOnly, mode == OpenMode::Append);
 }
 
 int LastOpenError() { return lastOpenError; }

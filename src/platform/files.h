@@ -31,7 +31,7 @@ enum class OpenMode {
 class File {
  public:
   File() = default;
-  File(int fd, std::string nativePath, bool readOnly);
+  File(int fd, std::string nativePath, bool readOnly, bool append = false);
   File(File&& other) noexcept;
   File& operator=(File&& other) noexcept;
   File(const File&) = delete;
@@ -50,7 +50,8 @@ class File {
   long Read(void* buf, std::size_t n);
   // Reads exactly n bytes; false at a short read or an error.
   bool ReadExact(void* buf, std::size_t n);
-  // Writes all n bytes (retrying short writes); false on an error.
+  // Writes all n bytes (retrying short writes); false on an error. A write
+  // to a file opened for appending that fails part-way is taken back.
   bool Write(const void* buf, std::size_t n);
   bool Write(std::string_view text) { return Write(text.data(), text.size()); }
   bool Seek(std::uint64_t position);
@@ -62,8 +63,11 @@ class File {
   bool Close();
 
  private:
+  void TakeBackAppend(std::size_t written);
+
   int fd_ = -1;
   bool readOnly_ = false;
+  bool append_ = false;
   int error_ = 0;
   std::string path_;
 };

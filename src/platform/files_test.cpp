@@ -126,4 +126,17 @@ TEST_F(FilesTest, InjectedFaultsLeaveTheOriginal) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
+// A full disk in the middle of an append to a shared file (the error log,
+// the mailbag) must not leave half a line behind.
+TEST_F(FilesTest, AppendThatFailsPartWayIsTakenBack) {
+  std::ofstream(P("SYSTEM.ERR")) << "first line\r\n";
+  SetFaultsForTest({5, false, false});
+  File a = OpenFile(P("SYSTEM.ERR"), OpenMode::Append);
+  EXPECT_FALSE(a.Write("second line\r\n"));
+  EXPECT_EQ(a.error(), ENOSPC);
+  a.Close();
+  SetFaultsForTest({});
+  EXPECT_EQ(ReadWholeFile(P("SYSTEM.ERR")), "first line\r\n");
+}
+
 }  // namespace
