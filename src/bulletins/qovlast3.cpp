@@ -95,22 +95,21 @@ std::optional<std::uint64_t> CountLogCalls(const std::string& logPath) {
   return counter.count();
 }
 
+bool WriteWholeFile(const std::string& path, const std::string& bytes) {
+  ReplaceFile file(path);
+  return file.isOpen() && file.Write(bytes) && file.Commit();
+}
+
 // Appends a counter line that makes the next counted call the last one of
 // the log. A file whose last line has no line end gets one first, so the
-// counter line stands on a line of its own.
+// counter line stands on a line of its own. The template is rewritten whole
+// (it is small), so a full disk or a kill leaves it as it was.
 bool AppendCounterLine(const std::string& cnfPath, std::uint64_t calls) {
-  File cnf = OpenFile(cnfPath, OpenMode::ReadWrite);
-  if (!cnf) return false;
-  std::optional<std::uint64_t> size = cnf.Size();
-  if (!size) return false;
-  std::string text;
-  if (*size > 0) {
-    char lastByte = 0;
-    if (!cnf.Seek(*size - 1) || !cnf.ReadExact(&lastByte, 1)) return false;
-    if (lastByte != '\r' && lastByte != '\n') text = kLine;
-  }
-  text += "NC:" + std::to_string(calls > 0 ? calls - 1 : 0) + kLine;
-  return cnf.Seek(*size) && cnf.Write(text) && cnf.Close();
+  std::optional<std::string> text = ReadWholeFile(cnfPath);
+  if (!text) return false;
+  if (!text->empty() && text->back() != '\r' && text->back() != '\n') *text += kLine;
+  *text += "NC:" + std::to_string(calls > 0 ? calls - 1 : 0) + kLine;
+  return WriteWholeFile(cnfPath, *text);
 }
 
 void TotalCallers(const Options& o) {
@@ -121,7 +120,8 @@ void TotalCallers(const Options& o) {
   }
   std::string cnfPath = o.outDir + "QOVLAST3.CNF";
   std::optional<std::uint64_t> calls = CountLogCalls(o.logDir + "HOST.LOG");
-  if (!calls || !FileExists(cnfPath) || !AppendCounterLine(cnfPath, *calls)) return;
+  if (!calls || !FileExists(cnfPath)) return;
+  if (!AppendCounterLine(cnfPath, *calls)) Stop("Unable to write " + cnfPath);
   ConsoleWrite(kLine + "Total number of callers in HOST.LOG = " + std::to_string(*calls) + kLine);
 }
 
@@ -135,16 +135,14 @@ std::optional<LastCall> ReadLastCall(const std::string& logPath) {
   });
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& bytes) {
-  ReplaceFile file(path);
-  return file.isOpen() && file.Write(bytes) && file.Commit();
-}
-
 // The counter line is overwritten from its first character; whatever stood
-// after the old line stays (it is never read).
+// after the old line stays (it is never read). The template goes through a
+// whole crash-safe rewrite, so a full disk never leaves half a counter line.
 bool RewriteCounterLine(const std::string& cnfPath, std::uint64_t offset, const std::string& text) {
-  File cnf = OpenFile(cnfPath, OpenMode::ReadWrite);
-  return cnf && cnf.Seek(offset) && cnf.Write(text) && cnf.Close();
+  std::optional<std::string> bytes = ReadWholeFile(cnfPath);
+  if (!bytes || offset > bytes->size()) return false;
+  bytes->replace(offset, std::min(text.size(), bytes->size() - offset), text);
+  return WriteWholeFile(cnfPath, *bytes);
 }
 
 void WriteBulletin(const Options& o, const LastCall& call) {
@@ -171,7 +169,8 @@ void WriteBulletin(const Options& o, const LastCall& call) {
   }
   std::string outPath = o.outDir + "LASTCALL.TXT";
   if (!WriteWholeFile(outPath, bulletin)) Stop("Unable to open " + outPath);
-  if (newCounter) RewriteCounterLine(cnfPath, tmpl->counter->offset, *newCounter);
+  if (newCounter && !RewriteCounterLine(cnfPath, tmpl->counter->offset, *newCounter))
+    Stop("Unable to write " + cnfPath);
 }
 
 int Main(int argc, char** argv) {

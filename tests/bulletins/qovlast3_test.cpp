@@ -193,4 +193,25 @@ TEST(Qovlast3, ErrorsLeaveTheBulletinAlone) {
   }
 }
 
+// The disk fills up (a file size limit of 512 bytes) while the count's
+// counter line is added to a template of 508 bytes: the template stays
+// whole, the sysop is told, and no bulletin is written without a number.
+TEST(Qovlast3, FullDiskWhileAddingTheCounterLine) {
+  Last3Board b;
+  b.WriteBytes("LOGS/HOST.LOG", Log("14:05 31/05", "JOHN SMITH"));
+  const std::string cnf = "Caller %CALLERNUM\r\n" + std::string(487, '-') + "\r\n";
+  b.WriteBytes("OUT/QOVLAST3.CNF", cnf);
+  RunSpec spec;
+  spec.program = "/bin/sh";
+  spec.args = {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"", qov::test::BinPath("qovlast3"),
+               "LOGS", "OUT", "/T"};
+  spec.input = "Y";
+  RunResult r = b.Run(spec);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, kStart + kQuestion + "\r\nUnable to write OUT\\QOVLAST3.CNF\r\n\r\n");
+  EXPECT_EQ(b.Read("OUT/QOVLAST3.CNF"), cnf);
+  EXPECT_FALSE(b.Exists("OUT/LASTCALL.TXT"));
+  EXPECT_EQ(b.List("OUT"), std::vector<std::string>{"QOVLAST3.CNF"});
+}
+
 }  // namespace
