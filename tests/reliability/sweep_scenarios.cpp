@@ -74,7 +74,10 @@ std::string Finder(const Board& b) {
   b.WriteText("open/XXXXXXXX.XXX", lines);
   for (std::string& line : lines) line.replace(line.find("ZIP"), 3, "ARJ");
   b.WriteText("more/XXXXXXXX.XXX", lines);
+  // Larger than a search's results, so a disk that fills up can cut the
+  // append itself short.
   std::string old = "Earlier results\r\n" + std::string(79, '-') + "\r\n";
+  for (int i = 0; i < 300; ++i) old += " OLD" + std::to_string(i) + ".ZIP   35K  An earlier find\r\n";
   b.WriteBytes("MAILBAG.MSG", old);
   return old;
 }
@@ -84,7 +87,9 @@ void Viewer(const Board& b) {
   std::vector<std::string> all;
   for (int i = 0; i < 300; ++i) all.push_back("FILE" + std::to_string(i) + ".ZIP ^X12zip file");
   b.WriteText("ALL.TXT", all);
-  b.WriteBytes("MAILBAG.MSG", "Earlier results\r\n");
+  std::string old;
+  for (int i = 0; i < 300; ++i) old += "OLD" + std::to_string(i) + ".ZIP An earlier find\r\n";
+  b.WriteBytes("MAILBAG.MSG", old);
 }
 
 }  // namespace
@@ -317,6 +322,7 @@ std::vector<Scenario> CrashScenarios() {
     };
     s.run = Spec("qovlast3", {"LOGS", "OUT"}, "");
     s.watched = {"OUT/QOVLAST3.CNF", "OUT/LASTCALL.TXT"};
+    s.fullDiskMessage = "\r\nUnable to ";
     list.push_back(s);
   }
   {
@@ -339,6 +345,7 @@ std::vector<Scenario> CrashScenarios() {
       std::string number = bytes.substr(head.size(), bytes.size() - head.size() - 2);
       return !number.empty() && number.find_first_not_of("0123456789") == std::string::npos;
     };
+    s.fullDiskMessage = "\r\nUnable to ";
     s.repeatable = false;
     list.push_back(s);
   }
@@ -353,6 +360,7 @@ std::vector<Scenario> CrashScenarios() {
     };
     s.run = Spec("qovevnt3", {"EVENTS.TXT", "/E"}, "", "2026-05-31 08:30:00");
     s.watched = {"EVENTS.TXT"};
+    s.fullDiskMessage = "Unable to open EVENTS.TXT";
     list.push_back(s);
   }
   {
@@ -366,6 +374,7 @@ std::vector<Scenario> CrashScenarios() {
     };
     s.run = Spec("qovatyp3", {"NEWS.TXT", "AE"}, "NEWS.ANS\r");
     s.watched = {"NEWS.ANS"};
+    s.fullDiskMessage = "Unable to ";
     list.push_back(s);
   }
   {
