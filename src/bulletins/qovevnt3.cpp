@@ -47,6 +47,15 @@ bool ReadDatesFile(const std::string& name, EventPicker& picker) {
   return !reader.failed();
 }
 
+// The file whose stamp records the last run: "QOVEVNT3.EXE" in the current
+// directory (any file of that name, as it only carries the stamp), else the
+// program of that name there ("qovevnt3").
+std::optional<std::string> ProgramFile() {
+  const std::string name = "QOVEVNT3.EXE";
+  if (FileExists(name)) return name;
+  return FindProgram(name);
+}
+
 bool WriteWholeFile(const std::string& path, const std::string& bytes) {
   ReplaceFile file(path);
   return file.isOpen() && file.Write(bytes) && file.Commit();
@@ -75,7 +84,7 @@ int Main(int argc, char** argv) {
   TimeOfDay now = Now();
   FileStamp stampNow{today.year, today.month, today.day, now.hour, now.minute, now.second};
   // The program file's stamp says whether the bulletin is done for today.
-  std::optional<std::string> programFile = FindProgram("QOVEVNT3.EXE");
+  std::optional<std::string> programFile = ProgramFile();
   if (programFile && !everyTime) {
     std::optional<FileStamp> stamp = GetFileStamp(*programFile);
     if (stamp && stamp->month == today.month && stamp->day == today.day) {

@@ -143,10 +143,19 @@ TEST(Qovevnt3, CommandLine) {
 
 // The program file's stamp makes the bulletin once a day.
 TEST(Qovevnt3, OnceADay) {
-  for (const char* programFile : {"QOVEVNT3.EXE", "qovevnt3"}) {
+  struct Case {
+    const char* programFile;
+    bool executable;  // a plain file of the program's name carries the stamp too
+  } cases[] = {{"QOVEVNT3.EXE", true}, {"qovevnt3", true}, {"QOVEVNT3.EXE", false}};
+  for (const Case& c : cases) {
+    const char* programFile = c.programFile;
     Board b;
     b.WriteText("DATES.OWN", {"S0000     Every day"});
-    b.WriteScript(programFile, "exit 0\n");
+    if (c.executable) {
+      b.WriteScript(programFile, "exit 0\n");
+    } else {
+      b.WriteBytes(programFile, "");
+    }
     b.SetStamp(programFile, 2026, 5, 30);
     EXPECT_EQ(Events(b, "2026-05-31", {"OUT"}).out, Created("31st May"));
     EXPECT_EQ(StampDay(b, programFile), "2026-05-31");
