@@ -73,7 +73,7 @@ compile SYSOP 'F%s\rE%s\rF%s\rTQY' 'NODELIST*' 'The nodes of the network, this w
   printf "\\r\\n^X3The sysops' shelf^C0\\r\\n"
   cat "$board/FILES/SYSOP/XXXXXXXX.XXX"
 } >"$bbs/TEXT/ALLFILES.TXT"
-cat "$board"/FILES/*/XXXXXXXX.XXX | grep -F 'K^C05+' >"$bbs/TEXT/NEWFILES.TXT"
+cat "$board"/FILES/*/XXXXXXXX.XXX | { grep -F 'K^C05+' || true; } >"$bbs/TEXT/NEWFILES.TXT"
 
 # The bulletins, as the nightly jobs make them.
 (cd "$bbs" && "$bin/qovlast3" 'C:\BBS\LOGS' 'C:\BBS\TEXT' >>"$log" 2>&1)
