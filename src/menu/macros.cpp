@@ -17,7 +17,7 @@ const char* YesNo(bool value) { return value ? "Y" : "N"; }
 
 }  // namespace
 
-std::string ExpandMacros(std::string_view line, const CallerInfo& caller) {
+std::string ExpandMacros(std::string_view line, const CallerInfo& caller, std::size_t width) {
   const std::pair<std::string_view, std::string> macros[] = {
       {"%ANSI", YesNo(caller.colourMode)},
       {"%FIRST", caller.firstName},
@@ -27,12 +27,12 @@ std::string ExpandMacros(std::string_view line, const CallerInfo& caller) {
       {"%NEWUSER", YesNo(caller.isNewUser)},
       {"%VER", caller.hostVersion},
   };
-  std::string out(line.substr(0, kCommandLineWidth));
+  std::string out(line.substr(0, width));
   for (const auto& [name, value] : macros) {
     std::size_t at = FindIgnoringCase(out, name);
     if (at == std::string::npos) continue;
     out.replace(at, name.size(), value);
-    if (out.size() > kCommandLineWidth) out.resize(kCommandLineWidth);
+    if (out.size() > width) out.resize(width);
   }
   return out;
 }

@@ -14,7 +14,8 @@ inline constexpr std::size_t kCommandLineWidth = 129;
 // Replaces the first occurrence (in any case) of each macro, in the order
 // "%ANSI", "%FIRST", "%LAST", "%HOTKEY", "%DATELASTON", "%NEWUSER", "%VER".
 // Each search sees the line as the earlier replacements left it; characters
-// pushed beyond the command-line width are lost.
-std::string ExpandMacros(std::string_view line, const CallerInfo& caller);
+// pushed beyond width are lost.
+std::string ExpandMacros(std::string_view line, const CallerInfo& caller,
+                         std::size_t width = kCommandLineWidth);
 
 }  // namespace qov::menu

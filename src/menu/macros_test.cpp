@@ -53,6 +53,8 @@ TEST(Macros, LineIsCutAtItsWidth) {
   std::string out = ExpandMacros(line, c);
   EXPECT_EQ(out.size(), kCommandLineWidth);
   EXPECT_EQ(out.substr(120), " NNNNNNNN");
+  // A wider room keeps the whole value.
+  EXPECT_EQ(ExpandMacros(line, c, 200), std::string(120, 'x') + " " + c.firstName);
 }
 
 TEST(Macros, ValuesAreInsertedAsTyped) {

@@ -13,10 +13,9 @@
 namespace qov::menu {
 namespace {
 
-// The interpreter's command tail is "/C " and the line, 129 characters in all.
-constexpr std::size_t kScriptLineWidth = kCommandLineWidth - 3;
-
-bool Start(const std::string& line) {
+// The interpreter's command tail is "/C " and the line, cut to the line's
+// room in all.
+bool Start(const std::string& line, std::size_t width) {
   CommandSplit command = SplitCommand(line);
   if (RunsDirectly(line)) {
     return platform::RunProgram(command.program, platform::TailWords(command.tail)).has_value();
@@ -27,7 +26,7 @@ bool Start(const std::string& line) {
   if (platform::FindProgram(command.program)) {
     return platform::RunProgram(command.program, platform::TailWords(command.tail)).has_value();
   }
-  CommandSplit limited = SplitCommand(std::string_view(line).substr(0, kScriptLineWidth));
+  CommandSplit limited = SplitCommand(std::string_view(line).substr(0, width - 3));
   return platform::RunScript(command.program, platform::TailWords(limited.tail)).has_value();
 }
 
@@ -43,8 +42,8 @@ void RunEntryProgram(std::string_view target, const CallerInfo& caller) {
   platform::SetCurrentDrive(plan.drive);
 
   runtime::WriteCoded("^C0^J^M^L");
-  std::string line = ExpandMacros(plan.line, caller);
-  bool started = Start(line);
+  std::string line = ExpandMacros(plan.line, caller, plan.width);
+  bool started = Start(line, plan.width);
 
   // Back home before any message, so that the error log is written where
   // the host main directory names it even when that is a relative name.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "menu/caller_info.h"
+#include "menu/macros.h"
 
 namespace qov::menu {
 
@@ -14,6 +15,10 @@ struct EntryRunPlan {
   std::string line;       // the completed command line, macros not yet expanded
   char drive = 'C';       // the drive made current for the run
   std::string directory;  // the directory changed to first; empty for none
+  // The room of the line: the entry's own width, plus the current directory
+  // put in front of a relative target (a long directory must not crowd out
+  // the command and its arguments).
+  std::size_t width = kCommandLineWidth;
 };
 
 // Completes a target against the current drive and directory ("C:\HOST"):

@@ -16,7 +16,9 @@ EntryRunPlan PlanEntryRun(std::string_view target, char currentDrive,
   } else if (!target.empty() && platform::IsPathSeparator(target[0])) {
     plan.line = std::string(target);
   } else {
-    plan.line = platform::WithTrailingBackslash(currentDirectory) + std::string(target);
+    std::string dir = platform::WithTrailingBackslash(currentDirectory);
+    plan.line = dir + std::string(target);
+    plan.width += dir.size();
   }
 
   std::size_t last = plan.line.rfind('\\');

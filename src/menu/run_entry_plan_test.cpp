@@ -43,6 +43,13 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"C:\\HOST", "doors/door.sh /X", "C:\\HOST\\doors/door.sh /X", 'C',
                  "C:\\HOST\\doors"}));
 
+TEST(EntryPlans, RelativeTargetsKeepTheirOwnRoom) {
+  // The directory put in front does not count against the entry's width.
+  EXPECT_EQ(PlanEntryRun("DOORS\\FIND.EXE", 'C', "C:\\HOST").width, kCommandLineWidth + 8);
+  EXPECT_EQ(PlanEntryRun("FIND.EXE", 'C', "C:\\").width, kCommandLineWidth + 3);
+  EXPECT_EQ(PlanEntryRun("D:\\GAMES\\PLAY.EXE", 'C', "C:\\HOST").width, kCommandLineWidth);
+}
+
 TEST(EntryCommand, SplitAndKind) {
   CommandSplit s = SplitCommand("C:\\D\\X.EXE A  B");
   EXPECT_EQ(s.program, "C:\\D\\X.EXE");

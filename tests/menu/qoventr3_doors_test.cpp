@@ -109,6 +109,28 @@ TEST(Doors, FailuresAreReportedAndTheMenuComesBack) {
             "QOVENTR3 31-05-26 Unable to run " + doors + "RUN.BAT FILE.EXE\r\n");
 }
 
+TEST(Doors, DeepBoardDirectoryLeavesTheWholeCommandLine) {
+  Board b;
+  // Together with the board's own directory the completed line is far
+  // longer than a menu line; the caller's values still reach the door.
+  std::string deep = std::string(60, 'd') + "/" + std::string(60, 'e');
+  b.MakeDir(deep + "/doors");
+  b.WriteScript(deep + "/doors/showargs", kShowArgs);
+  b.WriteBytes(deep + "/doors/door.bat", kShowArgs);
+  b.WriteText(deep + "/QOVENTR3.MNU", {"HOSTMAIN:./", "D;P;Program;doors\\SHOWARGS.EXE %FIRST %LAST AY",
+                                       "D;S;Script;doors/door.bat %FIRST %LAST AY", "X;Q;Quit"});
+  for (const char* key : {"P", "S"}) {
+    RunSpec spec = Shell({"CN", "HY", "FJOHN", "LSMITH"}, std::string(key) + "Q");
+    spec.cwd = deep;
+    spec.unsetEnv = {"COMSPEC"};
+    auto r = b.Run(spec);
+    std::string screen = PlainScreen({Line("P", "Program"), Line("S", "Script"), Line("Q", "Quit")});
+    EXPECT_EQ(r.out, screen + key + "\r\n" + kPlainClear + "{" + b.Path(deep + "/doors") +
+                         "}[JOHN][SMITH][AY]\n\r\n" + screen + "Q\r\n")
+        << key;
+  }
+}
+
 TEST(Doors, OtherDriveAndTheWayBack) {
   Board b;
   b.MakeDir("d/GAMES");
