@@ -41,6 +41,18 @@ std::string TrimRoot(std::string dir) {
   return dir;
 }
 
+// A drive's root as the directory it names, symbolic links resolved: the
+// working directory and ChangeDirectory's checks see physical paths, which
+// must fall under the root. A root that does not exist stays as written.
+std::string DriveRoot(std::string dir) {
+  dir = TrimRoot(std::move(dir));
+  if (char* real = realpath(dir.c_str(), nullptr)) {
+    dir = real;
+    std::free(real);
+  }
+  return dir;
+}
+
 bool IsUnder(const std::string& path, const std::string& root) {
   if (root == "/") return true;
   return path == root ||
@@ -60,7 +72,7 @@ void Load(DriveTable& t) {
       if (item.size() >= 3 && std::isalpha(static_cast<unsigned char>(item[0])) &&
           item[1] == '=') {
         int d = std::toupper(static_cast<unsigned char>(item[0])) - 'A';
-        t.root[d] = TrimRoot(std::string(item.substr(2)));
+        t.root[d] = DriveRoot(std::string(item.substr(2)));
       }
       if (comma == std::string_view::npos) break;
       s.remove_prefix(comma + 1);

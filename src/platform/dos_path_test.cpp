@@ -80,6 +80,20 @@ TEST_F(DosPathTest, EachDriveKeepsItsDirectory) {
   EXPECT_EQ(CurrentDirectory(), "C:\\");
 }
 
+// A drive mapped through a symbolic link behaves as the directory it names.
+TEST_F(DosPathTest, DriveRootThroughASymbolicLink) {
+  fs::create_directory_symlink(root_ + "/x", root_ + "/link");
+  Map("C=" + root_ + "/link");
+  fs::current_path(root_ + "/link");
+  ResetDrives();
+  EXPECT_EQ(CurrentDirectory(), "C:\\");
+  ASSERT_TRUE(ChangeDirectory("BBS"));
+  EXPECT_EQ(CurrentDirectory(), "C:\\bbs");
+  EXPECT_EQ(fs::current_path(), root_ + "/x/bbs");
+  ASSERT_TRUE(ChangeDirectory("C:\\"));
+  EXPECT_EQ(CurrentDirectory(), "C:\\");
+}
+
 TEST(DosPathHelpers, TrailingBackslashAndLastSeparator) {
   EXPECT_EQ(WithTrailingBackslash(""), "");
   EXPECT_EQ(WithTrailingBackslash("C:\\BBS"), "C:\\BBS\\");
