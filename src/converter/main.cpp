@@ -38,6 +38,30 @@ void ShowCodedFile(const std::string& name, bool convertMode) {
   LineEnd();
 }
 
+// Puts the converted text in place of the output file and ends.
+[[noreturn]] void FinishConversion(const std::string& output) {
+  if (!platform::RestoreConsoleOutput()) WriteDirect("Unable to write " + output + "\r\n");
+  platform::ExitProgram(0);
+}
+
+// The console while a conversion runs. A ^Z code in the text is its planned
+// end, so the output file keeps what was converted up to it; only a break
+// or a hang-up leaves the file as it was.
+class ConvertTerminal final : public Terminal {
+ public:
+  explicit ConvertTerminal(std::string output) : output_(std::move(output)) {}
+  void Write(std::string_view bytes) override { console_.Write(bytes); }
+  void Flush() override { console_.Flush(); }
+  void Sleep(int milliseconds) override { console_.Sleep(milliseconds); }
+  int ReadKey(bool watchBreak) override { return console_.ReadKey(watchBreak); }
+  bool BreakKeyTyped() override { return console_.BreakKeyTyped(); }
+  void EndProgram() override { FinishConversion(output_); }
+
+ private:
+  Terminal& console_ = ConsoleTerminal();
+  std::string output_;
+};
+
 [[noreturn]] void Convert(const std::string& input) {
   LineEnd();
   WriteCoded("Enter output filename    : ");
@@ -51,10 +75,13 @@ void ShowCodedFile(const std::string& name, bool convertMode) {
     WriteDirect("Unable to create " + output + "\r\n");
     platform::ExitProgram(0);
   }
-  Colour().colourMode = true;
+  static ConvertTerminal terminal(output);
+  ColourOutput converting(&terminal);
+  converting.schemes = Colour().schemes;
+  converting.colourMode = true;
+  Colour() = std::move(converting);
   ShowCodedFile(input, true);
-  if (!platform::RestoreConsoleOutput()) WriteDirect("Unable to write " + output + "\r\n");
-  platform::ExitProgram(0);
+  FinishConversion(output);
 }
 
 [[noreturn]] void Run(int argc, char** argv) {

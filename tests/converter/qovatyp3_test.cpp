@@ -104,6 +104,13 @@ TEST_F(ConverterTest, ConvertModeWritesACleanAnsiFile) {
   EXPECT_FALSE(board.Exists("SYSTEM.ERR"));
 }
 
+TEST_F(ConverterTest, EndCodeEndsTheConversionWithWhatCameBeforeIt) {
+  board.WriteText("NEWS.TXT", {"^X3one", "two^Zthree", "four"});
+  RunResult r = Run({"NEWS.TXT", "AE"}, "OUT.ANS\r");
+  EXPECT_EQ(r.out, "\r\nEnter output filename    : OUT.ANS\r\nPlease wait ....\r\n");
+  EXPECT_EQ(board.Read("OUT.ANS"), kEsc + "0m" + kEsc + "32mone\r\ntwo");
+}
+
 TEST_F(ConverterTest, AnOutputFileThatCannotBeCreatedIsReported) {
   board.WriteText("NEWS.TXT", {"a"});
   RunResult r = Run({"NEWS.TXT", "AE"}, "NODIR/OUT.ANS\r");
