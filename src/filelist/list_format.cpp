@@ -175,12 +175,20 @@ bool ParseListLine(std::string_view line, ReadEntry& out) {
 
 ReadListResult ReadList(const std::vector<std::string>& lines) {
   ReadListResult result;
+  // The colours come from the first coded line that marks no new file. A
+  // list in which every file is new (the first list of an area) still holds
+  // the colours chosen for it: the "^C05" of a new mark codes no colour, so
+  // its first line is read instead of falling back to the defaults.
+  const std::string* colourLine = nullptr;
   for (const std::string& line : lines) {
-    if (!line.empty() && line[0] == '^' && line.find("K+") == std::string::npos) {
-      result.colours = ParseColourCodes(line);
+    if (line.empty() || line[0] != '^') continue;
+    if (line.find("K+") == std::string::npos) {
+      colourLine = &line;
       break;
     }
+    if (!colourLine) colourLine = &line;
   }
+  if (colourLine) result.colours = ParseColourCodes(*colourLine);
   result.entries.reserve(lines.size());
   for (const std::string& line : lines) {
     ReadEntry entry;

@@ -83,8 +83,9 @@ struct ReadEntry {
 };
 bool ParseListLine(std::string_view line, ReadEntry& out);
 
-// A whole list read back: the colours of its first coded line (the defaults
-// when it has none) and its entries in file order, duplicates included.
+// A whole list read back: the colours of its first coded line that marks no
+// new file, else of its first coded line (the defaults when it has none), and
+// its entries in file order, duplicates included.
 struct ReadListResult {
   ListColours colours;
   std::vector<ReadEntry> entries;

@@ -118,8 +118,23 @@ TEST(ListFormatTest, ColoursReadBackFromTheList) {
 }
 
 TEST(ListFormatTest, DefaultColoursWhenNoLineIsCoded) {
-  ReadListResult read = ReadList({"GAME.ZIP 12K A game", "", "^C1^C37^C44 A  K+ skipped"});
+  ReadListResult read = ReadList({"GAME.ZIP 12K A game", "", "README Plain"});
   EXPECT_EQ(read.colours, ListColours{});
+}
+
+// The first list of an area marks every file new; the colours chosen for it
+// must survive the next run all the same.
+TEST(ListFormatTest, ListOfNewFilesOnlyKeepsItsColours) {
+  const ListColours chosen = Colours({15, 1}, {10, 0}, {12, 4});
+  ColourCodes codes = BuildColourCodes(chosen);
+  ReadListResult read = ReadList({FormatListLine(codes, {"A       .ZIP", 1, "a", true}),
+                                  FormatListLine(codes, {"B       .ZIP", 1, "b", true})});
+  EXPECT_EQ(read.colours, chosen);
+  for (const ListColours& colours : {ListColours{}, Colours({7, 0}, {9, 3}, {1, 7})}) {
+    EXPECT_EQ(ReadList({FormatListLine(BuildColourCodes(colours), {"C       .ZIP", 9, "", true})})
+                  .colours,
+              colours);
+  }
 }
 
 TEST(ListFormatTest, ColourLineIsTheFirstCodedLineWithoutKPlus) {
