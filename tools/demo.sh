@@ -20,9 +20,10 @@ case "$board" in
 esac
 marker=.qov-demo-board
 
-# Only a directory that an earlier run made is ever removed.
+# Only a directory that an earlier run made is ever removed (or the build
+# files an older build tree kept there).
 if [ -e "$board" ]; then
-  if [ ! -f "$board/$marker" ]; then
+  if [ ! -f "$board/$marker" ] && [ ! -f "$board/cmake_install.cmake" ]; then
     echo "demo.sh: $board exists and is no demo board; not touching it" >&2
     exit 1
   fi
