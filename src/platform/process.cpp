@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -34,9 +35,19 @@ std::optional<int> SpawnAndWait(const std::string& file, const std::vector<std::
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  // This program ignores SIGPIPE, and an ignored signal stays ignored
+  // across exec: the child gets the default action back.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
   RunBeforeChild();
   pid_t pid;
-  int rc = posix_spawn(&pid, file.c_str(), nullptr, nullptr, args.data(), environ);
+  int rc = posix_spawn(&pid, file.c_str(), nullptr, &attr, args.data(), environ);
+  posix_spawnattr_destroy(&attr);
   if (rc != 0) {
     RunAfterChild();
     return std::nullopt;

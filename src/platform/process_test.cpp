@@ -1,6 +1,7 @@
 #include "platform/process.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,6 +65,17 @@ TEST_F(ProcessTest, ScriptRunsThroughTheInterpreterWithWords) {
   EXPECT_EQ(*rc, 0);
   EXPECT_EQ(Read("job.out"), "`touch pwned`\n");
   EXPECT_FALSE(fs::exists(dir_ + "/pwned"));
+}
+
+// The programs ignore SIGPIPE themselves (a caller's dropped line is seen
+// as a failed write); a child starts with the default action again.
+TEST_F(ProcessTest, ChildStartsWithSigpipeAtItsDefault) {
+  Script("pipe", "kill -PIPE $$\nexit 0\n");
+  void (*was)(int) = signal(SIGPIPE, SIG_IGN);
+  auto rc = RunProgram("PIPE", {});
+  signal(SIGPIPE, was);
+  ASSERT_TRUE(rc);
+  EXPECT_EQ(*rc, 128 + SIGPIPE);
 }
 
 }  // namespace
