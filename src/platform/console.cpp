@@ -76,7 +76,7 @@ void OnInterrupt(int) {
       ssize_t ignored = ::write(1, seq, std::strlen(seq));
       (void)ignored;
     }
-    if (rawActive) tcsetattr(0, TCSAFLUSH, &savedMode);
+    if (rawActive) tcsetattr(0, TCSANOW, &savedMode);
     _exit(breakExitCode);
   }
   if (breakPolicy == static_cast<int>(BreakPolicy::Flag)) breakFlag = 1;
@@ -341,12 +341,12 @@ void EnterRawMode() {
   cfmakeraw(&mode);
   mode.c_cc[VMIN] = 1;
   mode.c_cc[VTIME] = 0;
-  if (tcsetattr(0, TCSAFLUSH, &mode) == 0) rawActive = 1;
+  if (tcsetattr(0, TCSANOW, &mode) == 0) rawActive = 1;
 }
 
 void LeaveRawMode() {
   if (!rawActive) return;
-  tcsetattr(0, TCSAFLUSH, &savedMode);
+  tcsetattr(0, TCSANOW, &savedMode);
   rawActive = 0;
 }
 
