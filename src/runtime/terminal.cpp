@@ -15,7 +15,12 @@ class Console final : public Terminal {
   void Sleep(int milliseconds) override { platform::SleepMs(milliseconds); }
   int ReadKey(bool watchBreak) override { return platform::ReadKey(watchBreak); }
   bool BreakKeyTyped() override { return platform::TakeBreakKey(); }
-  void EndProgram() override { platform::ExitProgram(0); }
+  // A ^Z in a text is its planned end: output going into a file keeps what
+  // was written up to it.
+  void EndProgram() override {
+    platform::RestoreConsoleOutput();
+    platform::ExitProgram(0);
+  }
 };
 
 }  // namespace

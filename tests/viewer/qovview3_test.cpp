@@ -271,6 +271,11 @@ TEST(Viewer, ConvertModeWritesAnAnsiFile) {
   EXPECT_EQ(missing.out, "Enter filename to convert: NONE.TXT\r\nEnter output filename    : OUT2.ANS\r\n"
                          "Please wait ....\r\nUnable to find file.\r\n");
   EXPECT_FALSE(b.Exists("OUT2.ANS"));
+
+  // A ^Z code ends the conversion; what came before it is kept.
+  b.WriteText("STOP.TXT", {"^X3before", "^Zafter"});
+  EXPECT_EQ(b.View({"AE"}, "STOP.TXT\rOUT3.ANS\r").exitCode, 0);
+  EXPECT_EQ(b.Read("OUT3.ANS"), E("0") + E("32") + "before\r\n");
 }
 
 TEST(Viewer, BinaryAndHugeLinesAreSearchedInPieces) {
