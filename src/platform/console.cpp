@@ -108,8 +108,10 @@ Console& C() {
 // The caller is gone: end on the normal path.
 [[noreturn]] void HangUp() { ExitProgram(0); }
 
+// Once the program is ending, its clean-up runs to the end (terminal
+// restored, scratch files removed) even if the hang-up is noticed again.
 void CheckHangup() {
-  if (hangup) HangUp();
+  if (hangup && !ExitInProgress()) HangUp();
 }
 
 bool WriteAll(int fd, const char* p, std::size_t n) {

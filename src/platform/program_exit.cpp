@@ -58,6 +58,8 @@ void ExitProgram(int code) {
   std::exit(code);
 }
 
+bool ExitInProgress() { return State().exiting; }
+
 int AddChildHooks(std::function<void()> before, std::function<void()> after) {
   Handlers& h = State();
   h.child.push_back({h.nextId, std::move(before), std::move(after)});

@@ -12,6 +12,9 @@ int AddExitHandler(std::function<void()> handler);
 void RemoveExitHandler(int id);
 // Runs the handlers, flushes the console and ends the process.
 [[noreturn]] void ExitProgram(int code);
+// True once ExitProgram has begun: a hang-up noticed by the clean-up's own
+// output must not start a second, shorter exit.
+bool ExitInProgress();
 
 // Hooks run just before a child program starts and right after it ends
 // (flush output, leave and re-enter raw mode or the full screen).

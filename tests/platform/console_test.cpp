@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
 
@@ -80,6 +85,36 @@ TEST(Console, RedirectedOutputReplacesTheFileOnlyWhenComplete) {
   EXPECT_EQ(b.List(), std::vector<std::string>{"OUT.ANS"});
   // A device stays a device.
   EXPECT_EQ(Probe("c", {"redirect", "/dev/null"}).exitCode, 0);
+}
+
+// SIGHUP while the program waits for a key on a terminal: the exit handler
+// writes its text, and the output it leaves must not cut the clean-up short
+// before the terminal gets its modes back.
+TEST(Console, HangupOnATerminalRestoresItsModes) {
+  int master = -1;
+  pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    execl(QOV_TEST_BIN_DIR "/console_probe", "console_probe", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  termios before{};
+  tcgetattr(master, &before);
+  termios now{};
+  for (int i = 0; i < 500 && tcgetattr(master, &now) == 0 && (now.c_lflag & ICANON); ++i) usleep(10000);
+  ASSERT_FALSE(now.c_lflag & ICANON) << "never in raw mode";
+  kill(pid, SIGHUP);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  tcgetattr(master, &now);
+  EXPECT_EQ(now.c_lflag, before.c_lflag);
+  EXPECT_EQ(now.c_iflag, before.c_iflag);
+  std::string out;
+  char buf[256];
+  for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+  EXPECT_NE(out.find("bye"), std::string::npos);
+  close(master);
 }
 
 }  // namespace
