@@ -1,14 +1,17 @@
 #include "platform/process.h"
 
 #include <signal.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <strings.h>
 
+#include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/program_exit.h"
 #include "platform/system.h"
@@ -28,6 +31,29 @@ bool HasDosProgramExtension(std::string_view name) {
   if (name.size() < 4) return false;
   std::string_view ext = name.substr(name.size() - 4);
   return strncasecmp(ext.data(), ".EXE", 4) == 0 || strncasecmp(ext.data(), ".COM", 4) == 0;
+}
+
+// Waits for the child. When the caller hangs up meanwhile (SIGHUP or
+// SIGTERM to this program alone, as a host may send it), the child gets the
+// SIGHUP too, and SIGKILL if it is still there a second later, so that the
+// program can end and leave nothing running.
+void WaitForChild(pid_t pid, int& status) {
+  bool told = false;
+  auto killAt = std::chrono::steady_clock::now();
+  for (;;) {
+    pid_t done = waitpid(pid, &status, HangupPending() ? WNOHANG : 0);
+    if (done == pid || (done < 0 && errno != EINTR)) return;
+    if (!HangupPending()) continue;
+    auto now = std::chrono::steady_clock::now();
+    if (!told) {
+      ::kill(pid, SIGHUP);
+      told = true;
+      killAt = now + std::chrono::seconds(1);
+    } else if (now >= killAt) {
+      ::kill(pid, SIGKILL);
+    }
+    SleepMs(10);
+  }
 }
 
 // Starts argv[0] and waits; empty when it could not be started.
@@ -53,9 +79,7 @@ std::optional<int> SpawnAndWait(const std::string& file, const std::vector<std::
     return std::nullopt;
   }
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) break;
-  }
+  WaitForChild(pid, status);
   RunAfterChild();
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/process.h"
 #include "platform/program_exit.h"
 
 using namespace qov::platform;
@@ -18,6 +19,14 @@ int main(int argc, char** argv) {
     ConsoleWrite(std::string(200000, 'n'));
     ConsoleFlush();
     if (ReadKey() == 'c' && !RestoreConsoleOutput()) return 3;
+    ExitProgram(0);
+  }
+  if (argc > 1 && std::string(argv[1]) == "child") {
+    // Waits for a child program that takes its time.
+    ConsoleWrite("waiting\r\n");
+    ConsoleFlush();
+    RunProgram("/bin/sleep", {"30"});
+    ConsoleWrite("back\r\n");
     ExitProgram(0);
   }
   if (argc > 1 && std::string(argv[1]) == "clear") {

@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "harness/board.h"
 #include "harness/harness.h"
@@ -115,6 +118,58 @@ TEST(Console, HangupOnATerminalRestoresItsModes) {
   for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
   EXPECT_NE(out.find("bye"), std::string::npos);
   close(master);
+}
+
+// The processes of a session, from /proc.
+int SessionCount(pid_t session) {
+  int n = 0;
+  for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+    std::string name = e.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream f(e.path() / "stat");
+    std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(stat.substr(close + 2));
+    std::string state;
+    long ppid, pgrp, sid;
+    rest >> state >> ppid >> pgrp >> sid;
+    n += sid == session && state != "Z";
+  }
+  return n;
+}
+
+// A hang-up while a child program runs (the host signals this program
+// alone): the child is ended too and the program follows at once.
+TEST(Console, HangupWhileAChildRunsEndsBoth) {
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setsid();
+    dup2(out[1], 1);
+    close(out[0]);
+    close(out[1]);
+    execl(QOV_TEST_BIN_DIR "/console_probe", "console_probe", "child", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  char buf[64];
+  ASSERT_GT(read(out[0], buf, sizeof buf), 0);  // "waiting": the child runs
+  usleep(100000);
+  auto start = std::chrono::steady_clock::now();
+  kill(pid, SIGHUP);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                .count();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_LT(ms, 1000);
+  usleep(50000);
+  EXPECT_EQ(SessionCount(pid), 0) << "the child program is still running";
+  kill(-pid, SIGKILL);
+  close(out[0]);
 }
 
 }  // namespace
