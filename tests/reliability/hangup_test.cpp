@@ -1,0 +1,371 @@
+// Hang-up at every prompt: each caller-facing program and sysop tool is
+// brought to each of its prompts and then loses its caller or sysop three
+// ways: the end of its input (a pipe), SIGHUP on a terminal, and the
+// terminal itself going away. Each time it must end within a second with
+// exit code 0, leave no process behind, no scratch directory or temporary
+// file, and (after SIGHUP) the terminal in the modes it found. While it
+// waits at the prompt it must use no CPU.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "harness/screen_dump.h"
+#include "reliability/sweep_scenarios.h"
+#include "reliability/sweep_support.h"
+
+namespace qov::sweep {
+namespace {
+
+using test::Board;
+
+struct Prompt {
+  std::string name;
+  std::function<void(const Board&)> build;
+  std::vector<std::string> argv;  // program, then arguments
+  std::string keys;               // what brings the program to the prompt
+  std::string waitText;           // what shows the prompt
+  bool screen = false;            // a full-screen tool: look at its screen dump
+  std::string fakeTime;
+};
+
+void PrintTo(const Prompt& p, std::ostream* os) { *os << p.name; }
+
+Prompt P(std::string name, std::function<void(const Board&)> build, std::vector<std::string> argv,
+         std::string keys, std::string waitText, bool screen = false, std::string fakeTime = "") {
+  return Prompt{std::move(name), std::move(build), std::move(argv), std::move(keys),
+                std::move(waitText), screen, std::move(fakeTime)};
+}
+
+std::vector<std::string> Numbered(int n, const std::string& text = "Line ") {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= n; ++i) lines.push_back(text + std::to_string(i));
+  return lines;
+}
+
+// The menu shell's board: a long file, a missing one, a script door that
+// reads a line, the file finder as a door, and a way out.
+void MenuBoard(const Board& b) {
+  b.WriteText("QOVENTR3.MNU", {"HOSTMAIN:" + b.dir(), "S;N;News;NEWS.TXT", "S;M;Missing;MISSING.TXT",
+                               "D;G;Guess;doors/guess.sh %FIRST", "D;F;Find;doors/find.sh FJOHN LSMITH HY",
+                               "X;Q;Goodbye"});
+  b.WriteText("NEWS.TXT", Numbered(45));
+  b.MakeDir("doors");
+  b.WriteScript("doors/guess.sh", "printf 'Type a word: '\nread word\n");
+  b.WriteScript("doors/find.sh", "exec " + test::BinPath("qovfind3") + " \"$@\"\n");
+  b.WriteText("doors/QOVFIND3.CNF", {"HOSTMAIN: " + b.dir()});
+  b.WriteBytes("USER.HST", UserRecordBytes("JOHN SMITH", 5, 900101));
+  b.WriteText("FILES.HST", {"open;0;Utilities"});
+  b.WriteText("open/XXXXXXXX.XXX", {ListLine("PKZIP.EXE", "The zipper")});
+}
+
+void FinderBoard(const Board& b) {
+  b.WriteText("QOVFIND3.CNF", {"HOSTMAIN: " + b.dir()});
+  b.WriteBytes("USER.HST", UserRecordBytes("JOHN SMITH", 5, 900101));
+  b.WriteText("FILES.HST", {"open;0;Utilities"});
+  std::vector<std::string> lines;
+  for (int i = 0; i < 60; ++i) lines.push_back(ListLine("ZIP" + std::to_string(i) + ".ZIP", "Zipped"));
+  lines.push_back(ListLine("README.TXT", "Read me"));
+  b.WriteText("open/XXXXXXXX.XXX", lines);
+}
+
+void CdFinderBoard(const Board& b) {
+  FinderBoard(b);
+  b.WriteText("QOVFIND3.CNF", {"HOSTMAIN: " + b.dir(), "QOVICD: " + b.Path("cd1")});
+  b.WriteText("cd1/CDROM.HST", {"cd1/games;0;;CD games"});
+  b.WriteText("cd1/games/XXXXXXXX.XXX", {"ZIPGAME.ZIP"});
+}
+
+void ViewerBoard(const Board& b) {
+  b.WriteText("QOVVIEW3.CNF", {"HOSTMAIN: " + b.dir(), "Master list;ALL.TXT", "Gone;GONE.TXT"});
+  std::vector<std::string> all = Numbered(30, "FILE");
+  all.push_back("README.TXT read me");
+  b.WriteText("ALL.TXT", all);
+}
+
+void UserBoard(const Board& b) {
+  b.WriteText("QOVUSER3.CNF", {b.dir()});
+  b.WriteBytes("USER.HST", UserRecordBytes("JOHN SMITH", 5, 900101) +
+                               UserRecordBytes("ANNA BELL", 9, 900530));
+}
+
+void MessageBoard(const Board& b) {
+  b.MakeDir("MSG");
+  b.WriteScript("edit.sh", "printf 'EDITING %s' \"$1\"\nread line\n");
+  b.WriteBytes("QOVMESS3.CNF", "HOSTMAIN: " + b.dir() + "\r\nHOSTMESS: " + b.Path("MSG") +
+                                   "\r\nSYSOP: JOHN SMITH\r\nVERSION: 3.1\r\nEDITOR: " +
+                                   b.Path("edit.sh") + "\r\n");
+  std::string index;
+  for (unsigned i = 1; i <= 3; ++i) index += HeaderBytes(i, i == 1 ? 800101 : 950101, "FRED BLOGGS");
+  b.WriteBytes("MESSAGE.IDX", index);
+  for (int i = 1; i <= 3; ++i) b.WriteBytes("MSG/" + std::to_string(i) + ".MSG", "text\r\n");
+  b.WriteBytes("USER.HST", UserRecordBytes("FRED BLOGGS", 5, 900101));
+}
+
+void ListBoard(const Board& b) {
+  b.MakeDir("AREA");
+  b.WriteBytes("AREA/ONE.ZIP", "1");
+  b.WriteBytes("AREA/TWO.TXT", "2");
+}
+
+std::vector<Prompt> Prompts() {
+  const std::vector<std::string> john{"FJOHN", "LSMITH", "HY"};
+  auto with = [](std::string program, std::vector<std::string> args) {
+    args.insert(args.begin(), std::move(program));
+    return args;
+  };
+  std::vector<Prompt> p;
+  // The menu shell.
+  p.push_back(P("MenuSelect", MenuBoard, with("qoventr3", john), "", "Select:"));
+  p.push_back(P("MenuSelectLineMode", MenuBoard, with("qoventr3", {"FJOHN", "LSMITH"}), "", "Select:"));
+  p.push_back(P("MenuMore", MenuBoard, with("qoventr3", john), "N", "More? Y/N"));
+  p.push_back(P("MenuReturn", MenuBoard, with("qoventr3", john), "NYY", "Press: [RETURN].."));
+  p.push_back(P("MenuSystemError", MenuBoard, with("qoventr3", john), "M", "Press Return to continue."));
+  p.push_back(P("MenuScriptDoor", MenuBoard, with("qoventr3", john), "G", "Type a word: "));
+  p.push_back(P("MenuFinderDoor", MenuBoard, with("qoventr3", john), "F", "(Q)uit: "));
+  // The file finder.
+  p.push_back(P("FinderCommand", FinderBoard, with("qovfind3", john), "", "(Q)uit: "));
+  p.push_back(P("FinderSearchText", FinderBoard, with("qovfind3", john), "S", "Search string : "));
+  p.push_back(P("FinderMore", FinderBoard, with("qovfind3", john), "SZIP\r", "More? Y/N"));
+  p.push_back(P("FinderMailbag", FinderBoard, with("qovfind3", john), "SREADME\r!",
+               "MAILBAG Y/N? : Y"));
+  p.push_back(P("FinderCdRom", CdFinderBoard, with("qovfind3", john), "SZIP\r", "Include CD Rom Areas Y/N"));
+  p.push_back(P("FinderSystemError",
+               [](const Board& b) { b.WriteText("QOVFIND3.CNF", {"HOSTMAIN: " + b.dir()}); },
+               with("qovfind3", john), "", "Press Return to continue."));
+  // The file viewer.
+  p.push_back(P("ViewerCommand", ViewerBoard, with("qovview3", {"HY"}), "", "(Q)uit: "));
+  p.push_back(P("ViewerNumber", ViewerBoard, with("qovview3", {"HY"}), "S", "Enter number: "));
+  p.push_back(P("ViewerSearchText", ViewerBoard, with("qovview3", {"HY"}), "S1\r", "Search string : "));
+  p.push_back(P("ViewerMore", ViewerBoard, with("qovview3", {"HY"}), "S1\rFILE\r", "More? Y/N"));
+  p.push_back(P("ViewerReturn", ViewerBoard, with("qovview3", {"HY"}), "S1\rREADME\r", "[RETURN].."));
+  p.push_back(P("ViewerSystemError", ViewerBoard, with("qovview3", {"HY"}), "S2\rX\r",
+               "Press Return to continue."));
+  p.push_back(P("ViewerConvertInput", ViewerBoard, with("qovview3", {"AE"}), "", "Enter filename to convert: "));
+  p.push_back(P("ViewerConvertOutput", ViewerBoard, with("qovview3", {"AE"}), "ALL.TXT\r",
+               "Enter output filename    : "));
+  // The colour-code converter.
+  auto news = [](const Board& b) { b.WriteText("NEWS.TXT", Numbered(45)); };
+  p.push_back(P("ConverterMore", news, {"qovatyp3", "NEWS.TXT", ".", "CN"}, "", "More? Y/N"));
+  p.push_back(P("ConverterReturn", news, {"qovatyp3", "NEWS.TXT", ".", "CN"}, "YY", "[RETURN].."));
+  p.push_back(P("ConverterOutputName", news, {"qovatyp3", "NEWS.TXT", "AE"}, "", "Enter output filename    : "));
+  p.push_back(P("ConverterSystemError", news, {"qovatyp3", "MISSING.TXT", "."}, "", "Unable to find"));
+  // The file typer.
+  p.push_back(P("TyperMore", [](const Board& b) { b.WriteText("NEWS.TXT", Numbered(60)); },
+               {"qovtype3", "NEWS.TXT"}, "", "More Y/N: "));
+  p.push_back(P("TyperWaitCode", [](const Board& b) { b.WriteText("NEWS.TXT", {"Read this^P", "then this"}); },
+               {"qovtype3", "NEWS.TXT"}, "", "Read this"));
+  // The last-caller bulletin's count question.
+  p.push_back(P("LastCallTotal",
+               [](const Board& b) {
+                 b.WriteBytes("LOGS/HOST.LOG", HostLog("14:05 31/05", "JOHN SMITH"));
+                 b.WriteText("OUT/QOVLAST3.CNF", {"%CALLERNUM"});
+               },
+               {"qovlast3", "LOGS", "OUT", "/T"}, "", "Y/N "));
+  // The host launcher waiting for the host.
+  p.push_back(P("LauncherHost",
+               [](const Board& b) {
+                 b.WriteBytes("KEVARDON.DIR", "");
+                 b.WriteScript("kevardon", "printf 'HOST UP'\nread line\n");
+               },
+               {"qovi3"}, "", "HOST UP"));
+  // The user file tool.
+  p.push_back(P("UserBrowse", UserBoard, {"qovuser3"}, "", "(Q)uit"));
+  p.push_back(P("UserKill", UserBoard, {"qovuser3"}, "K", "Kill the user entry. Y/N "));
+  p.push_back(P("UserEditName", UserBoard, {"qovuser3"}, "U", " Edit name : "));
+  p.push_back(P("UserSearch", UserBoard, {"qovuser3"}, "S", "Enter name to find : "));
+  p.push_back(P("UserNoMatch", UserBoard, {"qovuser3"}, "Sxyz\r", "Press any key."));
+  p.push_back(P("UserPurgeAsking", UserBoard, {"qovuser3", "/P:30"}, "", "Kill entry (Y/N) ? : N",
+               false, "1990-05-31 12:00:00"));
+  // The message base tool.
+  p.push_back(P("MessageBrowse", MessageBoard, {"qovmess3", "/A"}, "", " Message: ", true));
+  p.push_back(P("MessageKillBox", MessageBoard, {"qovmess3", "/A"}, "K", "Kill the message? Y/N", true));
+  p.push_back(P("MessageSubject", MessageBoard, {"qovmess3", "/A"}, "S", "Subject : ", true));
+  p.push_back(P("MessageGoto", MessageBoard, {"qovmess3", "/A"}, "G", "Go to Message No.", true));
+  p.push_back(P("MessageEditor", MessageBoard, {"qovmess3", "/A"}, "E", "EDITING"));
+  p.push_back(P("MessageDatePurge", MessageBoard, {"qovmess3", "/D01/01/90"}, "",
+               "Kill all messages before", true));
+  // The file list compiler.
+  p.push_back(P("ListEditor", ListBoard, {"qovfinf3", "AREA"}, "", "Total Files :", true));
+  p.push_back(P("ListFind", ListBoard, {"qovfinf3", "AREA"}, "F", "Enter Name to find", true));
+  p.push_back(P("ListDescription", ListBoard, {"qovfinf3", "AREA"}, "E", "Edit Mode : ", true));
+  p.push_back(P("ListColours", ListBoard, {"qovfinf3", "AREA"}, "C", "Fore:", true));
+  p.push_back(P("ListSave", ListBoard, {"qovfinf3", "AREA"}, "Q", "Do you want to save new file? Y/N", true));
+  return p;
+}
+
+enum class Loss { EndOfInput, Signal, LineDrop };
+
+struct Outcome {
+  std::optional<int> code;
+  long long ms = 0;
+  long long idleTicks = -1;
+};
+
+class Hangup : public ::testing::TestWithParam<Prompt> {
+ protected:
+  // Starts the program at the prompt. False (with a failure) when it never
+  // got there.
+  bool Reach(Child& c, bool pty) {
+    const Prompt& p = GetParam();
+    p.build(board);
+    dump = board.Path("screen.dump");
+    Child::Options o;
+    o.argv = p.argv;
+    o.cwd = board.dir();
+    o.pty = pty;
+    o.fakeTime = p.fakeTime;
+    o.env = {{"PATH", board.dir() + ":/usr/bin:/bin"}, {"TERM", "xterm"}, {"QOV_SCREEN_DUMP", dump}};
+    before = TakeSnapshot(board.dir());
+    if (!c.Start(o)) {
+      ADD_FAILURE() << "not started";
+      return false;
+    }
+    // Keys typed before a program puts its terminal in raw mode are
+    // dropped, as a caller's typeahead is: wait for the first key read.
+    if (pty && !p.keys.empty()) {
+      long long deadline = NowMs() + 5000;
+      while (NowMs() < deadline) {
+        c.Pump(10);
+        std::optional<termios> t = c.TerminalModes();
+        if (t && !(t->c_lflag & ICANON) && !c.output().empty()) break;
+      }
+      c.Pump(50);
+    }
+    c.Send(p.keys);
+    if (!AtPrompt(c)) {
+      ADD_FAILURE() << "never reached the prompt \"" << p.waitText << "\"; output:\n" << c.output();
+      return false;
+    }
+    return true;
+  }
+
+  // The prompt is on the screen and nothing has been written for a while.
+  bool AtPrompt(Child& c) {
+    const Prompt& p = GetParam();
+    long long deadline = NowMs() + 8000;
+    std::size_t lastSize = static_cast<std::size_t>(-1);
+    long long quietSince = NowMs();
+    while (NowMs() < deadline) {
+      c.Pump(20);
+      std::size_t size = c.output().size();
+      bool shown;
+      if (p.screen) {
+        std::vector<test::ScreenFrame> frames = test::ReadScreenDump(dump);
+        shown = !frames.empty() && frames.back().Contains(p.waitText);
+        size += frames.size() * 1000000;
+      } else {
+        std::size_t at = c.output().rfind(p.waitText);
+        shown = at != std::string::npos && c.output().size() - at < 400;
+      }
+      if (size != lastSize) {
+        lastSize = size;
+        quietSince = NowMs();
+      }
+      if (shown && NowMs() - quietSince > 150) return true;
+      if (!c.running()) return false;
+    }
+    return false;
+  }
+
+  long long SessionTicks(pid_t session) {
+    long long sum = 0;
+    for (pid_t p : SessionProcesses(session)) sum += std::max(0LL, CpuTicks(p));
+    return sum;
+  }
+
+  Outcome Lose(Child& c, Loss loss, int idleMs) {
+    Outcome o;
+    if (idleMs > 0) {
+      long long t0 = SessionTicks(c.pid());
+      SleepMs(idleMs);
+      o.idleTicks = SessionTicks(c.pid()) - t0;
+    }
+    long long start = NowMs();
+    switch (loss) {
+      case Loss::EndOfInput:
+      case Loss::LineDrop: c.CloseInput(); break;
+      case Loss::Signal: c.Signal(SIGHUP); break;
+    }
+    o.code = c.Wait(3000);
+    o.ms = NowMs() - start;
+    return o;
+  }
+
+  // Nothing of the run is left: no process of its session, no scratch
+  // directory, no temporary file.
+  void CheckLeftovers(Child& c, const std::string& how) {
+    SleepMs(50);
+    EXPECT_TRUE(SessionProcesses(c.pid()).empty()) << how << ": processes left";
+    for (const auto& [rel, bytes] : TakeSnapshot(board.dir())) {
+      if (before.count(rel) || rel == "screen.dump") continue;
+      EXPECT_EQ(rel.find("$$$"), std::string::npos) << how << ": scratch left: " << rel;
+      EXPECT_FALSE(IsRewriteTemporary(rel)) << how << ": temporary left: " << rel;
+    }
+  }
+
+  Board board;
+  std::string dump;
+  Snapshot before;
+};
+
+TEST_P(Hangup, EndOfInputAtThePrompt) {
+  Child c;
+  if (!Reach(c, false)) return;
+  Outcome o = Lose(c, Loss::EndOfInput, 0);
+  ASSERT_TRUE(o.code.has_value()) << "still running 3 s after the end of its input";
+  EXPECT_EQ(*o.code, 0);
+  EXPECT_LT(o.ms, 1000);
+  CheckLeftovers(c, "end of input");
+  ReportFigure("hangup", GetParam().name + " end-of-input", std::to_string(o.ms) + " ms");
+}
+
+TEST_P(Hangup, SighupOnATerminal) {
+  Child c;
+  if (!Reach(c, true)) return;
+  Outcome o = Lose(c, Loss::Signal, Size(300, 5000));
+  EXPECT_LE(o.idleTicks, 1) << "CPU ticks used while waiting at the prompt";
+  ASSERT_TRUE(o.code.has_value()) << "still running 3 s after SIGHUP";
+  EXPECT_EQ(*o.code, 0);
+  EXPECT_LT(o.ms, 1000);
+  c.Pump(50);
+  std::optional<termios> now = c.TerminalModes();
+  ASSERT_TRUE(now.has_value());
+  const termios& was = c.startModes();
+  EXPECT_EQ(now->c_lflag, was.c_lflag) << "terminal left in another mode";
+  EXPECT_EQ(now->c_iflag, was.c_iflag);
+  EXPECT_EQ(now->c_oflag, was.c_oflag);
+  // A full-screen tool gives the normal screen and the cursor back.
+  const std::string& out = c.output();
+  if (out.find("\x1b[?1049h") != std::string::npos) {
+    EXPECT_GT(out.rfind("\x1b[?1049l"), out.rfind("\x1b[?1049h")) << "alternate screen not left";
+  }
+  if (out.find("\x1b[?25l") != std::string::npos) {
+    EXPECT_NE(out.rfind("\x1b[?25h"), std::string::npos) << "cursor left hidden";
+    EXPECT_GT(out.rfind("\x1b[?25h"), out.rfind("\x1b[?25l")) << "cursor left hidden";
+  }
+  CheckLeftovers(c, "SIGHUP");
+  ReportFigure("hangup", GetParam().name + " sighup",
+               std::to_string(o.ms) + " ms, " + std::to_string(o.idleTicks) + " ticks idle over " +
+                   std::to_string(Size(300, 5000)) + " ms");
+}
+
+TEST_P(Hangup, LineDropsOnATerminal) {
+  Child c;
+  if (!Reach(c, true)) return;
+  Outcome o = Lose(c, Loss::LineDrop, 0);
+  ASSERT_TRUE(o.code.has_value()) << "still running 3 s after its terminal went away";
+  EXPECT_EQ(*o.code, 0);
+  EXPECT_LT(o.ms, 1000);
+  CheckLeftovers(c, "line drop");
+}
+
+INSTANTIATE_TEST_SUITE_P(Prompts, Hangup, ::testing::ValuesIn(Prompts()),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace qov::sweep
