@@ -1,0 +1,199 @@
+// Sixteen nodes appending to the same shared file at the same moment: each
+// program is brought to the prompt just before its append, then all get the
+// last key at once. Every addition must arrive whole, none lost, none
+// mixed into another.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "harness/screen_dump.h"
+#include "reliability/sweep_scenarios.h"
+#include "reliability/sweep_support.h"
+
+namespace qov::sweep {
+namespace {
+
+using test::Board;
+
+constexpr int kNodes = 16;
+
+struct Node {
+  std::unique_ptr<Child> child = std::make_unique<Child>();
+  std::string dump;
+};
+
+// Starts the nodes, waits until each shows its prompt, then sends the last
+// key to all of them as close together as it can.
+void RunTogether(std::vector<Node>& nodes, const std::vector<Child::Options>& options,
+                 const std::vector<std::string>& keys, const std::string& prompt, bool screen,
+                 const std::string& last) {
+  for (int i = 0; i < kNodes; ++i) {
+    ASSERT_TRUE(nodes[i].child->Start(options[i]));
+    nodes[i].child->Send(keys[i]);
+  }
+  for (int i = 0; i < kNodes; ++i) {
+    long long deadline = NowMs() + 10000;
+    bool there = false;
+    while (!there && NowMs() < deadline) {
+      nodes[i].child->Pump(10);
+      if (screen) {
+        std::vector<test::ScreenFrame> frames = test::ReadScreenDump(nodes[i].dump);
+        there = !frames.empty() && frames.back().Contains(prompt);
+      } else {
+        there = nodes[i].child->output().find(prompt) != std::string::npos;
+      }
+    }
+    ASSERT_TRUE(there) << "node " << i << " never reached \"" << prompt << "\"\n" << nodes[i].child->output();
+  }
+  SleepMs(100);
+  for (Node& n : nodes) n.child->Send(last);
+  for (Node& n : nodes) n.child->CloseInput();
+  for (int i = 0; i < kNodes; ++i) {
+    std::optional<int> code = nodes[i].child->Wait(20000);
+    ASSERT_TRUE(code.has_value()) << "node " << i;
+    EXPECT_EQ(*code, 0) << "node " << i;
+  }
+}
+
+// The file is the additions, each whole, in some order.
+void ExpectWholeAdditions(const std::string& file, const std::string& before,
+                          std::vector<std::string> additions) {
+  ASSERT_EQ(file.compare(0, before.size(), before), 0) << "the old contents changed";
+  std::size_t at = before.size();
+  while (at < file.size()) {
+    auto it = std::find_if(additions.begin(), additions.end(),
+                           [&](const std::string& a) { return file.compare(at, a.size(), a) == 0; });
+    ASSERT_NE(it, additions.end()) << "mixed or unknown text at byte " << at << ": "
+                                   << file.substr(at, 120);
+    at += it->size();
+    additions.erase(it);
+  }
+  EXPECT_TRUE(additions.empty()) << additions.size() << " additions lost";
+}
+
+Child::Options Options(const Board& b, std::vector<std::string> argv, const std::string& dump = "") {
+  Child::Options o;
+  o.argv = std::move(argv);
+  o.cwd = b.dir();
+  o.env = {{"PATH", "/usr/bin:/bin"}};
+  if (!dump.empty()) o.env.push_back({"QOV_SCREEN_DUMP", dump});
+  o.fakeTime = "2026-05-31 12:00:00";
+  return o;
+}
+
+std::string Letter(int i) { return std::string(1, static_cast<char>(i < 9 ? '1' + i : 'A' + i - 9)); }
+
+TEST(Concurrent, SixteenNodesLogErrorsAtOnce) {
+  for (int round = 0; round < Size(1, 10); ++round) {
+    Board b;
+    // Each pair of nodes fails to show a file of its own, with a long name.
+    std::vector<std::string> menu{"HOSTMAIN:" + b.dir()};
+    std::vector<std::string> lines;
+    for (int i = 0; i < kNodes; ++i) {
+      std::string name = "MISSING" + std::to_string(i % 8) + std::string(90, 'X') + ".TXT";
+      if (i < 8) menu.push_back("S;" + Letter(i) + ";News;" + name);
+      lines.push_back("QOVENTR3 31-05-26 Unable to find " + name + "\r\n");
+    }
+    menu.push_back("X;Q;Goodbye");
+    b.WriteText("QOVENTR3.MNU", menu);
+    const std::string before = "QOVFIND3 30-05-26 Unable to find  USER.HST\r\n";
+    b.WriteBytes("SYSTEM.ERR", before);
+    std::vector<Node> nodes(kNodes);
+    std::vector<Child::Options> options;
+    std::vector<std::string> keys;
+    for (int i = 0; i < kNodes; ++i) {
+      options.push_back(Options(b, {"qoventr3", "FJOHN", "LSMITH", "HY"}));
+      keys.push_back(Letter(i % 8));
+    }
+    RunTogether(nodes, options, keys, "Press Return to continue.", false, "\r");
+    ExpectWholeAdditions(b.Read("SYSTEM.ERR"), before, lines);
+  }
+  ReportFigure("concurrent", "SYSTEM.ERR", std::to_string(kNodes) + " nodes x " +
+                                               std::to_string(Size(1, 10)) + " rounds, every line whole");
+}
+
+TEST(Concurrent, SixteenNodesFillTheMailbagAtOnce) {
+  for (int round = 0; round < Size(1, 10); ++round) {
+    Board b;
+    b.WriteText("QOVFIND3.CNF", {"HOSTMAIN: " + b.dir()});
+    b.WriteBytes("USER.HST", UserRecordBytes("JOHN SMITH", 5, 900101));
+    b.WriteText("FILES.HST", {b.Path("open") + ";0;Utilities"});
+    // Node i finds the 400 files of its own name.
+    std::vector<std::string> list;
+    std::vector<std::string> additions(kNodes);
+    for (int i = 0; i < kNodes; ++i) {
+      additions[i] = "\r\nFile Area -  1 Utilities\r\n";
+      for (int f = 0; f < 400; ++f) {
+        std::string name = "N" + Letter(i) + "F" + std::to_string(f) + ".ZIP";
+        list.push_back(ListLine(name, "Node file"));
+        std::string padded = name.substr(0, name.find('.'));
+        padded.resize(8, ' ');
+        additions[i] += " " + padded + ".ZIP   35K  Node file\r\n";
+      }
+      additions[i] += std::string(79, '-') + "\r\n";
+    }
+    b.WriteText("open/XXXXXXXX.XXX", list);
+    const std::string before = "Earlier\r\n";
+    b.WriteBytes("MAILBAG.MSG", before);
+    std::vector<Node> nodes(kNodes);
+    std::vector<Child::Options> options;
+    std::vector<std::string> keys;
+    for (int i = 0; i < kNodes; ++i) {
+      b.MakeDir("node" + std::to_string(i));
+      b.WriteText("node" + std::to_string(i) + "/QOVFIND3.CNF", {"HOSTMAIN: " + b.dir()});
+      Child::Options o = Options(b, {"qovfind3", "FJOHN", "LSMITH", "HY"});
+      o.cwd = b.Path("node" + std::to_string(i));
+      options.push_back(o);
+      // A search (its paging stopped at the first More prompt), then "!".
+      keys.push_back("SN" + Letter(i) + "F\rN!");
+    }
+    RunTogether(nodes, options, keys, "MAILBAG Y/N? : Y", false, "\r");
+    std::string mailbag = b.Read("MAILBAG.MSG");
+    ExpectWholeAdditions(mailbag, before, additions);
+  }
+  ReportFigure("concurrent", "MAILBAG.MSG",
+               std::to_string(kNodes) + " nodes x " + std::to_string(Size(1, 10)) +
+                   " rounds, additions of 400 lines each, every one whole");
+}
+
+TEST(Concurrent, SixteenNodesAddToAMemberListAtOnce) {
+  for (int round = 0; round < Size(1, 10); ++round) {
+    Board b;
+    b.MakeDir("A");
+    std::string index, users;
+    std::vector<std::string> added;
+    for (int i = 0; i < kNodes; ++i) {
+      std::string name = "MEMBER " + std::to_string(i) + "X";
+      index += HeaderBytes(static_cast<unsigned>(i + 1), 950101, name);
+      b.WriteBytes("A/" + std::to_string(i + 1) + ".MSG", "text\r\n");
+      users += UserRecordBytes(name, 1, 900101);
+      added.push_back(name + "\r\n");
+    }
+    b.WriteBytes("A/MESSAGE.IDX", index);
+    b.WriteBytes("USER.HST", users);
+    b.WriteBytes("MESSAGES.HST", b.Path("A") + ";0;Club;;MEMBERS.LST\r\n");
+    b.WriteBytes("QOVMESS3.CNF", "HOSTMAIN: " + b.dir() + "\r\nSYSOP: JOHN SMITH\r\nVERSION: KM3\r\n");
+    std::string before;
+    for (int i = 0; i < 100; ++i) before += "OLD MEMBER" + std::to_string(i) + "\r\n";
+    b.WriteBytes("MEMBERS.LST", before);
+    std::vector<Node> nodes(kNodes);
+    std::vector<Child::Options> options;
+    std::vector<std::string> keys;
+    for (int i = 0; i < kNodes; ++i) {
+      nodes[i].dump = b.Path("dump" + std::to_string(i));
+      options.push_back(Options(b, {"qovmess3", "/A"}, nodes[i].dump));
+      // Node i goes to message i + 1 and asks to add its author.
+      keys.push_back("G" + std::to_string(i + 1) + "\rI");
+    }
+    RunTogether(nodes, options, keys, "Area Number :", true, "1\rQ");
+    ExpectWholeAdditions(b.Read("MEMBERS.LST"), before, added);
+  }
+  ReportFigure("concurrent", "member list",
+               std::to_string(kNodes) + " nodes x " + std::to_string(Size(1, 10)) + " rounds, every name whole");
+}
+
+}  // namespace
+}  // namespace qov::sweep
