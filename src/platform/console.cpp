@@ -76,6 +76,7 @@ void OnInterrupt(int) {
       ssize_t ignored = ::write(1, seq, std::strlen(seq));
       (void)ignored;
     }
+    RemoveLiveTemporaryFiles();
     if (rawActive) tcsetattr(0, TCSANOW, &savedMode);
     _exit(breakExitCode);
   }

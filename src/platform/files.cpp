@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <ctime>
 #include <random>
 
@@ -18,6 +20,29 @@ namespace qov::platform {
 namespace {
 
 int lastOpenError = 0;
+
+// Temporary files of rewrites under way. When the program ends in the middle
+// of one (a hang-up, or a break that ends it from the signal handler) they
+// are removed; unlink is safe in a signal handler.
+constexpr int kLiveTemps = 8;
+constexpr std::size_t kLivePathSize = 4096;
+char liveTemp[kLiveTemps][kLivePathSize];
+volatile sig_atomic_t liveUsed[kLiveTemps];
+
+int TrackTemp(const std::string& path) {
+  if (path.size() >= kLivePathSize) return -1;
+  for (int i = 0; i < kLiveTemps; ++i) {
+    if (liveUsed[i]) continue;
+    std::memcpy(liveTemp[i], path.c_str(), path.size() + 1);
+    liveUsed[i] = 1;
+    return i;
+  }
+  return -1;
+}
+
+void UntrackTemp(int slot) {
+  if (slot >= 0) liveUsed[slot] = 0;
+}
 FileFaults faults;
 long long bytesWritten = 0;
 
@@ -354,6 +379,7 @@ ReplaceFile::ReplaceFile(std::string_view dosPath) {
       struct stat st;
       if (::stat(target_.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
       file_ = File(fd, temp_, false);
+      slot_ = TrackTemp(temp_);
       return;
     }
     if (errno != EEXIST) {
@@ -374,6 +400,7 @@ bool ReplaceFile::Commit() {
     error_ = faults.failRename ? EIO : errno;
     ok = false;
   }
+  UntrackTemp(slot_);
   if (!ok) {
     file_.Close();
     ::unlink(temp_.c_str());
@@ -395,6 +422,15 @@ void ReplaceFile::Abandon() {
   done_ = true;
   file_.Close();
   if (!temp_.empty()) ::unlink(temp_.c_str());
+  UntrackTemp(slot_);
+}
+
+void RemoveLiveTemporaryFiles() {
+  for (int i = 0; i < kLiveTemps; ++i) {
+    if (!liveUsed[i]) continue;
+    ::unlink(liveTemp[i]);
+    liveUsed[i] = 0;
+  }
 }
 
 void SetFaultsForTest(const FileFaults& f) {

@@ -131,7 +131,12 @@ class ReplaceFile {
   File file_;
   int error_ = 0;
   bool done_ = false;
+  int slot_ = -1;
 };
+
+// Removes the temporary files of rewrites still under way; the program is
+// ending in the middle of them. Safe to call from a signal handler.
+void RemoveLiveTemporaryFiles();
 
 // Test seam: makes writes fail with ENOSPC after the given number of bytes
 // (across all files), or fsync or rename fail. -1 switches a fault off.

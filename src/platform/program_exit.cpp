@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/files.h"
 
 namespace qov::platform {
 namespace {
@@ -54,6 +55,7 @@ void ExitProgram(int code) {
     }
     ConsoleFlush();
     LeaveRawMode();
+    RemoveLiveTemporaryFiles();
   }
   std::exit(code);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/process.h"
 #include "platform/program_exit.h"
 
@@ -13,6 +14,13 @@ int main(int argc, char** argv) {
   bool exitOnBreak = argc > 1 && std::string(argv[1]) == "exit";
   SetBreakPolicy(exitOnBreak ? BreakPolicy::Exit : BreakPolicy::Flag);
   AddExitHandler([] { ConsoleWrite("bye\r\n"); });
+  // A rewrite under way when the caller hangs up.
+  bool rewrite = argc > 1 && std::string(argv[1]) == "rewrite";
+  static ReplaceFile* pending = nullptr;
+  if (rewrite) {
+    pending = new ReplaceFile("OUT.TXT");
+    pending->Write("new");
+  }
   if (argc > 2 && std::string(argv[1]) == "redirect") {
     // Output into the named file; it is completed only on the key c.
     if (!RedirectOutputToFile(argv[2])) return 2;

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "harness/board.h"
+#include "harness/board.h"
 #include "harness/harness.h"
 
 using namespace qov::test;
@@ -58,6 +59,18 @@ TEST(Console, CtrlCIsAKeyOrTheBreakEvent) {
   RunResult r = Probe("a\x03q", {"exit"});
   EXPECT_EQ(r.out, "97 bye\r\n");
   EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST(Console, AHangUpDuringARewriteLeavesTheOldFileAndNoTemporary) {
+  Board board;
+  board.WriteBytes("OUT.TXT", "old");
+  RunSpec spec;
+  spec.program = QOV_TEST_BIN_DIR "/console_probe";
+  spec.args = {"rewrite"};
+  RunResult r = board.Run(spec);
+  EXPECT_EQ(r.out, "bye\r\n");
+  EXPECT_EQ(board.Read("OUT.TXT"), "old");
+  EXPECT_EQ(board.List(), std::vector<std::string>{"OUT.TXT"});
 }
 
 TEST(Console, Utf8Charset) {
