@@ -17,6 +17,7 @@ have_cmd clang++ || need="$need clang"
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 \
   || need="$need libclang-rt-14-dev"
 have_cmd socat || need="$need socat"
+have_cmd telnet || need="$need telnet"
 have_cmd strace || need="$need strace"
 have_file /usr/bin/time || need="$need time"
 have_cmd man || need="$need man-db"
