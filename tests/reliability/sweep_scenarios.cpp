@@ -1,6 +1,7 @@
 #include "reliability/sweep_scenarios.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 
 #include "reliability/sweep_support.h"
@@ -11,19 +12,29 @@ namespace {
 using test::Board;
 using test::RunSpec;
 
-const char* kPurgeDay = "1990-05-31 12:00:00";
+// Runs that are killed do not go under the faked clock: its library keeps
+// a little shared memory per process that a killed process leaves behind,
+// and a later process with the same id then makes one write fewer, which
+// would move the kill points.
+unsigned TodayPacked() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  return static_cast<unsigned>(tm.tm_year * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday);
+}
 
 std::string Le16(unsigned v) {
   return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)};
 }
 std::string Le32(unsigned v) { return Le16(v & 0xFFFF) + Le16(v >> 16); }
 
-// Every second user last called in 1989: the purge "/N:30" on 31 May 1990
-// removes them.
+// Every second user last called in 1989, the others today: the purge
+// "/N:30" removes the first ones.
 std::string ManyUsers(int count) {
+  static const unsigned today = TodayPacked();
   std::string out;
   for (int i = 0; i < count; ++i)
-    out += UserRecordBytes("USER " + std::to_string(i), 1 + i % 9, i % 2 ? 900530 : 890101);
+    out += UserRecordBytes("USER " + std::to_string(i), 1 + i % 9, i % 2 ? today : 890101);
   return out;
 }
 
@@ -157,7 +168,7 @@ std::vector<Scenario> CrashScenarios() {
     Scenario s;
     s.name = "UserPurge";
     s.build = [users](const Board& b) { UserBoard(b, ManyUsers(users)); };
-    s.run = Spec("qovuser3", {"/N:30"}, "", kPurgeDay);
+    s.run = Spec("qovuser3", {"/N:30"}, "");
     s.watched = {"USER.HST"};
     s.fullDiskMessage = ", no user has been removed.";
     list.push_back(s);
@@ -169,7 +180,7 @@ std::vector<Scenario> CrashScenarios() {
     s.name = "UserPurgeAsking";
     const int count = 16;
     s.build = [](const Board& b) { UserBoard(b, ManyUsers(count)); };
-    s.run = Spec("qovuser3", {"/P:30"}, std::string(count, 'Y'), kPurgeDay);
+    s.run = Spec("qovuser3", {"/P:30"}, std::string(count, 'Y'));
     s.watched = {"USER.HST"};
     s.acceptable = [](const std::string&, const std::string& bytes) {
       std::string all = ManyUsers(count);
@@ -358,7 +369,7 @@ std::vector<Scenario> CrashScenarios() {
       b.WriteText("DATES.OWN", dates);
       b.WriteBytes("EVENTS.TXT", "Yesterday's events\r\n");
     };
-    s.run = Spec("qovevnt3", {"EVENTS.TXT", "/E"}, "", "2026-05-31 08:30:00");
+    s.run = Spec("qovevnt3", {"EVENTS.TXT", "/E"}, "");
     s.watched = {"EVENTS.TXT"};
     s.fullDiskMessage = "Unable to open EVENTS.TXT";
     list.push_back(s);
@@ -384,7 +395,7 @@ std::vector<Scenario> CrashScenarios() {
       b.WriteText("QOVENTR3.MNU", {"HOSTMAIN:" + b.dir(), "S;N;News;MISSING.TXT", "X;Q;Goodbye"});
       b.WriteBytes("SYSTEM.ERR", "QOVFIND3 30-05-26 Unable to find  USER.HST\r\n");
     };
-    s.run = Spec("qoventr3", {"FJOHN", "LSMITH", "HY"}, "N\rQ", "2026-05-31 12:00:00");
+    s.run = Spec("qoventr3", {"FJOHN", "LSMITH", "HY"}, "N\rQ");
     s.watched = {"SYSTEM.ERR"};
     s.repeatable = false;
     list.push_back(s);

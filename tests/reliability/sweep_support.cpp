@@ -297,7 +297,12 @@ std::vector<TracedCall> TraceCalls(const test::RunSpec& spec) {
 
 test::RunResult RunInjected(const test::RunSpec& spec, const std::string& name, int number,
                             const std::string& injection) {
-  test::RunSpec s = UnderStrace(spec, {"-qq", "-o", "/dev/null", "-e", "trace=" + name, "-e",
+  // QOV_SWEEP_DEBUG=/tmp/x keeps a trace of each injected run.
+  const char* debug = std::getenv("QOV_SWEEP_DEBUG");
+  std::string log = debug ? std::string(debug) + "." + std::to_string(getpid()) + "." + name +
+                                std::to_string(number)
+                          : "/dev/null";
+  test::RunSpec s = UnderStrace(spec, {"-qq", "-y", "-o", log, "-e", std::string("trace=") + kFileCalls, "-e",
                                        "inject=" + name + ":" + injection + ":when=" +
                                            std::to_string(number)});
   s.timeoutMs = std::max(spec.timeoutMs, 60000);
