@@ -28,7 +28,12 @@ Move KillMessage(Tool& tool) {
   std::string text = TextFilePath(tool.dirs, b.current.textNumber);
   bool only = b.index.Count() == 1;
   // The header goes first; its text only once no record points at it.
-  if (!(only ? b.index.Empty() : b.index.RemoveIndexSlot(b.offset))) return nextMessage();
+  if (!(only ? b.index.Empty() : b.index.RemoveIndexSlot(b.offset))) {
+    // A full disk or a read-only index: the message stays, and the sysop
+    // knows it.
+    Notice(tool, "Unable to remove the message. Press any key.");
+    return nextMessage();
+  }
   b.changed = false;
   pf::EraseFile(text);
   if (only) {

@@ -137,7 +137,9 @@ bool AddToMemberList(Tool& tool, std::string_view name) {
   if (bytes && !bytes->empty() && bytes->back() != '\n' && bytes->back() != '\r')
     entry = "\r\n" + entry;
   pf::File file = pf::OpenFile(path, pf::OpenMode::Append);
-  return file.isOpen() && file.Write(entry) && file.Close();
+  if (file.isOpen() && file.Write(entry) && file.Close()) return true;
+  Notice(tool, "Unable to write the Member list. Press any key.");
+  return false;
 }
 
 }  // namespace qov::messages

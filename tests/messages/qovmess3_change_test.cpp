@@ -227,5 +227,49 @@ TEST_F(ChangeTest, IncludeInSingleAreaModeDoesNothing) {
   EXPECT_EQ(Popups(), std::vector<std::string>{});
 }
 
+// The disk fills up (a file size limit of 100 KB, well above the screen
+// dump's size) while K rewrites a 284 KB index, or while a name is added to
+// a member list of 110 KB: the sysop is told and the files stay as they were.
+class FullDiskTest : public ChangeTest {
+ protected:
+  RunResult MessFull(const std::string& keys) {
+    board.WriteBytes("dump.txt", "");
+    RunSpec spec;
+    spec.program = "/bin/sh";
+    spec.args = {"-c", "trap '' XFSZ; ulimit -f 200; exec \"$0\" \"$@\"", BinPath("qovmess3"), "/A"};
+    spec.input = keys;
+    spec.env = {{"QOV_SCREEN_DUMP", board.Path("dump.txt")}, {"PATH", "/usr/bin:/bin"}};
+    RunResult r = board.Run(spec);
+    EXPECT_EQ(r.exitCode, 0);
+    frames = ReadScreenDump(board.Path("dump.txt"));
+    return r;
+  }
+};
+
+TEST_F(FullDiskTest, KillThatCannotBeWrittenIsReported) {
+  SingleArea();
+  std::vector<Msg> msgs;
+  for (std::uint16_t t = 1; t <= 2000; ++t) msgs.push_back(Msg{.text = t});
+  Index("", msgs);
+  board.WriteBytes("MSG/1.MSG", "text");
+  std::string before = board.Read("MESSAGE.IDX");
+  MessFull("KY\rQ");
+  EXPECT_TRUE(SawPopup(Centred("Unable to remove the message. Press any key.")));
+  EXPECT_EQ(board.Read("MESSAGE.IDX"), before);
+  EXPECT_TRUE(board.Exists("MSG/1.MSG"));
+}
+
+TEST_F(FullDiskTest, MemberListThatCannotBeWrittenIsReported) {
+  MultiArea({"A;0;Club;;MEMBERS.LST"});
+  Index("A/", {Msg{.from = "MARY JONES"}});
+  Users({{"MARY JONES", 0}});
+  std::string members;
+  while (members.size() < 110 * 1024) members += "SOME MEMBER\r\n";
+  board.WriteBytes("MEMBERS.LST", members);
+  MessFull("I1\r\rQ");
+  EXPECT_TRUE(SawPopup(Centred("Unable to write the Member list. Press any key.")));
+  EXPECT_EQ(board.Read("MEMBERS.LST"), members);
+}
+
 }  // namespace
 }  // namespace qov::test
