@@ -223,6 +223,8 @@ std::vector<Scenario> CrashScenarios() {
     };
     s.run = Spec("qovmess3", {"/A"}, "KY");
     s.watched = {"MESSAGE.IDX", "MSG/1.MSG"};
+    s.screen = true;
+    s.fullDiskMessage = "Unable to remove the message. Press any key.";
     s.repeatable = false;
     // The text goes only after its header: an old index keeps its text.
     s.check = [](const Board& b) -> std::string {
@@ -292,11 +294,13 @@ std::vector<Scenario> CrashScenarios() {
       b.WriteBytes("QOVMESS3.CNF", "HOSTMAIN: " + b.dir() + "\r\nSYSOP: JOHN SMITH\r\nVERSION: KM3\r\n");
       b.WriteBytes("USER.HST", UserRecordBytes("NEW MEMBER", 1, 900101));
       std::string members;
-      for (int i = 0; i < 200; ++i) members += "MEMBER NUMBER" + std::to_string(i) + "\r\n";
+      for (int i = 0; i < 8000; ++i) members += "MEMBER NUMBER" + std::to_string(i) + "\r\n";
       b.WriteBytes("MEMBERS.LST", members);
     };
-    s.run = Spec("qovmess3", {"/A"}, "I1\rQ");
+    s.run = Spec("qovmess3", {"/A"}, "I1\r\rQ");
     s.watched = {"MEMBERS.LST"};
+    s.screen = true;
+    s.fullDiskMessage = "Unable to write the Member list. Press any key.";
     s.repeatable = true;  // the name is there already the second time
     list.push_back(s);
   }

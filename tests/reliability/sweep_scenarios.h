@@ -32,6 +32,9 @@ struct Scenario {
   int smallTimed = 2;    // timed kills at the small size
   // The text the program shows when the disk is full during the write.
   std::string fullDiskMessage;
+  // A full-screen tool: the message is looked for on its screen (the dump
+  // file "sweep.dump" in the board).
+  bool screen = false;
 };
 
 inline void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
