@@ -121,7 +121,7 @@ TEST_P(DiskFull, EveryFailedWriteLeavesTheOldFile) {
   // The disk fills part-way: a file size limit below what the rewrite or
   // the append needs.
   std::vector<long long> limits;
-  for (const std::string& w : s.watched) {
+  for (const std::string& w : s.inPlace ? std::vector<std::string>{} : s.watched) {
     long long was = before.count(w) ? static_cast<long long>(before.at(w).size()) : 0;
     long long will = after.count(w) ? static_cast<long long>(after.at(w).size()) : 0;
     // A rewrite starts its temporary at 0; an append starts at the old size.

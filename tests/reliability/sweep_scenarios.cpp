@@ -208,7 +208,40 @@ std::vector<Scenario> CrashScenarios() {
     s.fullDiskMessage = "Unable to remove the user entry. Press any key.";
     list.push_back(s);
   }
+  {
+    // An in-place change of one record: the browser writes the record back
+    // when the sysop leaves it.
+    Scenario s;
+    s.name = "UserRecordEdit";
+    s.build = [users](const Board& b) { UserBoard(b, ManyUsers(users)); };
+    s.run = Spec("qovuser3", {}, "AHXq");
+    s.watched = {"USER.HST"};
+    s.inPlace = true;
+    s.repeatable = false;  // the toggles flip back
+    list.push_back(s);
+  }
   const int headers = Size(2000, 60000);
+  {
+    Scenario s;
+    s.name = "MessageFlags";
+    s.build = [headers](const Board& b) {
+      b.MakeDir("MSG");
+      b.WriteBytes("QOVMESS3.CNF", "HOSTMAIN: " + b.dir() + "\r\nHOSTMESS: " + b.Path("MSG") +
+                                       "\r\nSYSOP: JOHN SMITH\r\nVERSION: 3.1\r\n");
+      std::string index;
+      for (int i = 1; i <= headers; ++i) {
+        std::string h = HeaderBytes(static_cast<unsigned>(i), 950101, "FRED BLOGGS");
+        h.replace(53, 5, std::string("MARY\0", 5));
+        index += h;
+      }
+      b.WriteBytes("MESSAGE.IDX", index);
+    };
+    s.run = Spec("qovmess3", {"/A"}, "NRPQ");
+    s.watched = {"MESSAGE.IDX"};
+    s.inPlace = true;
+    s.repeatable = false;
+    list.push_back(s);
+  }
   {
     Scenario s;
     s.name = "MessageRemoval";

@@ -32,6 +32,9 @@ struct Scenario {
   int smallTimed = 2;    // timed kills at the small size
   // The text the program shows when the disk is full during the write.
   std::string fullDiskMessage;
+  // The write changes a record inside the file: a full disk cannot cut it
+  // short (the space is there), only a failed write can stop it.
+  bool inPlace = false;
   // A full-screen tool: the message is looked for on its screen (the dump
   // file "sweep.dump" in the board).
   bool screen = false;
