@@ -81,6 +81,27 @@ const std::vector<std::string> kJohn = {"FJOHN", "LSMITH", "HY"};
 
 // The results as the caller sees them after an S search: between the
 // progress line and the next command prompt.
+// What a search for ZIP finds on the board, one block per area.
+const std::string kZipResults =
+    "\r\n"
+    "File Area -  1 Utilities\r\n"
+    " PKZIP   .EXE   35K  The zipper\r\n"
+    "\r\n"
+    "File Area -  2 Games\r\n"
+    " Your access level is too low to download from this area!\r\n"
+    " DOOM    .ZIP   35K  A game\r\n"
+    "\r\n"
+    "File Area -  3 Sysop area\r\n"
+    " Restricted access!\r\n"
+    "\r\n"
+    "File Area -  4 Hidden\r\n"
+    "\r\n"
+    "File Area -  5 Empty area\r\n"
+    " No File list found.\r\n"
+    "\r\n"
+    "File Area -  6 Pictures\r\n"
+    " No matching entries found.\r\n";
+
 std::string ShownResults(const std::string& out) {
   std::size_t start = out.find("Please wait. Searching.");
   if (start == std::string::npos) return "<no search>";
@@ -97,25 +118,7 @@ TEST(Finder, SearchShowsOneBlockPerAreaWithTheAccessOutcome) {
   EXPECT_NE(r.out.find("S\r\n\r\nSearch string : ZIP\r\n\r\n\r\nPlease wait. Searching.......\r\n"),
             std::string::npos)
       << r.out;
-  EXPECT_EQ(ShownResults(r.out),
-            "\r\n"
-            "File Area -  1 Utilities\r\n"
-            " PKZIP   .EXE   35K  The zipper\r\n"
-            "\r\n"
-            "File Area -  2 Games\r\n"
-            " Your access level is too low to download from this area!\r\n"
-            " DOOM    .ZIP   35K  A game\r\n"
-            "\r\n"
-            "File Area -  3 Sysop area\r\n"
-            " Restricted access!\r\n"
-            "\r\n"
-            "File Area -  4 Hidden\r\n"
-            "\r\n"
-            "File Area -  5 Empty area\r\n"
-            " No File list found.\r\n"
-            "\r\n"
-            "File Area -  6 Pictures\r\n"
-            " No matching entries found.\r\n");
+  EXPECT_EQ(ShownResults(r.out), kZipResults);
   EXPECT_TRUE(r.out.ends_with(kPrompt + "Q"));
   EXPECT_FALSE(b.Exists("FIND3$$$"));
 }
@@ -212,26 +215,7 @@ TEST(Finder, SearchThenAddPreviousWithReturn) {
   RunResult r = b.Find(kJohn, "SZIP\r!\rQ");
   EXPECT_EQ(r.exitCode, 0);
   std::string mailbag = b.Read("MAILBAG.MSG");
-  EXPECT_EQ(mailbag,
-            "\r\n"
-            "File Area -  1 Utilities\r\n"
-            " PKZIP   .EXE   35K  The zipper\r\n"
-            "\r\n"
-            "File Area -  2 Games\r\n"
-            " Your access level is too low to download from this area!\r\n"
-            " DOOM    .ZIP   35K  A game\r\n"
-            "\r\n"
-            "File Area -  3 Sysop area\r\n"
-            " Restricted access!\r\n"
-            "\r\n"
-            "File Area -  4 Hidden\r\n"
-            "\r\n"
-            "File Area -  5 Empty area\r\n"
-            " No File list found.\r\n"
-            "\r\n"
-            "File Area -  6 Pictures\r\n"
-            " No matching entries found.\r\n" +
-                kSeparator);
+  EXPECT_EQ(mailbag, kZipResults + kSeparator);
   // One search only; the question's shown Y is rubbed out and written again.
   EXPECT_EQ(r.out.find("Searching.", r.out.find("Searching.") + 1), std::string::npos);
   EXPECT_NE(r.out.find(kPrompt + "!\r\n\r\nAdd previous Search to MAILBAG Y/N? : Y\b \bY\r\n\r\n"
