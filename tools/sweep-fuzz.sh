@@ -8,7 +8,8 @@
 #   JOBS     targets at once (default 8)
 #   OUT_DIR  default /tmp/qov-sweep-fuzz; per target: corpus/ (grown),
 #            min/ (the coverage set), artifacts/ (crashes, leaks, timeouts)
-#            and log.
+#            and log. A second run on the same OUT_DIR goes on from the
+#            corpus the first one grew.
 # Prints one line per target: runs, corpus sizes, findings. Exit code 1 when
 # any target found something.
 #
@@ -31,6 +32,7 @@ one() {
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -max_len=16384 \
       -artifact_prefix="$dir/artifacts/" -print_final_stats=1 "$dir/corpus" >"$dir/log" 2>&1 || true
+  rm -rf "$dir/min" && mkdir -p "$dir/min"
   "$target" -set_cover_merge=1 "$dir/min" "$dir/corpus" >"$dir/merge.log" 2>&1 || true
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$dir/log" | grep -o '[0-9]*$' || echo 0)
   printf '%-28s runs %10s  corpus %5s  min %4s  findings %s\n' "$name" "${runs:-0}" \

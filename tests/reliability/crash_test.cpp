@@ -137,20 +137,23 @@ TEST_P(Crash, KilledAnywhereLeavesTheOldFileOrTheNew) {
     if (HasFailure()) return;
   }
 
-  // Kills at random moments of the run, between the system calls too.
+  // Kills at random moments of the run, between the system calls too, until
+  // the run has had its 200 kills (at the full size).
   std::mt19937 random(12345);
-  int timed = std::max(Size(s.smallTimed, 200) - (FullSize() ? killed : 0), Size(s.smallTimed, 20));
+  int want = FullSize() ? std::max(s.smallTimed, 200 - killed) : s.smallTimed;
   int timedKills = 0;
-  for (int i = 0; i < timed; ++i) {
+  for (int attempt = 0; timedKills < want && attempt < want * 5; ++attempt) {
     RestoreSnapshot(b.dir(), before);
     RunSpec t = spec;
-    t.timeoutMs = 1 + static_cast<int>(random() % static_cast<unsigned>(fullMs + 1));
-    t.closeInput = s.run.closeInput;
+    t.timeoutMs = 1 + static_cast<int>(random() % static_cast<unsigned>(fullMs * 9 / 10 + 1));
     RunResult r = test::RunBinary(t);
     if (!r.timedOut) continue;
     ++timedKills;
     judge("killed after " + std::to_string(t.timeoutMs) + " ms");
     if (HasFailure()) return;
+  }
+  if (FullSize()) {
+    EXPECT_GE(killed + timedKills, 200);
   }
   EXPECT_GT(killed, 0);
   std::printf("[sweep] crash %s: %d kills at system calls (%d on the files written), %d timed kills; "
