@@ -1,7 +1,7 @@
 // Hang-up at every prompt: each caller-facing program and sysop tool is
-// brought to each of its prompts and then loses its caller or sysop three
-// ways: the end of its input (a pipe), SIGHUP on a terminal, and the
-// terminal itself going away. Each time it must end within a second with
+// brought to each of its prompts and then loses its caller or sysop four
+// ways: the end of its input (a pipe), SIGTERM, SIGHUP on a terminal, and
+// the terminal itself going away. Each time it must end within a second with
 // exit code 0, leave no process behind, no scratch directory or temporary
 // file, and (after SIGHUP) the terminal in the modes it found. While it
 // waits at the prompt it must use no CPU.
@@ -198,7 +198,7 @@ std::vector<Prompt> Prompts() {
   return p;
 }
 
-enum class Loss { EndOfInput, Signal, LineDrop };
+enum class Loss { EndOfInput, Signal, Terminate, LineDrop };
 
 struct Outcome {
   std::optional<int> code;
@@ -290,6 +290,7 @@ class Hangup : public ::testing::TestWithParam<Prompt> {
       case Loss::EndOfInput:
       case Loss::LineDrop: c.CloseInput(); break;
       case Loss::Signal: c.Signal(SIGHUP); break;
+      case Loss::Terminate: c.Signal(SIGTERM); break;
     }
     o.code = c.Wait(3000);
     o.ms = NowMs() - start;
@@ -322,6 +323,16 @@ TEST_P(Hangup, EndOfInputAtThePrompt) {
   EXPECT_LT(o.ms, 1000);
   CheckLeftovers(c, "end of input");
   ReportFigure("hangup", GetParam().name + " end-of-input", std::to_string(o.ms) + " ms");
+}
+
+TEST_P(Hangup, SigtermAtThePrompt) {
+  Child c;
+  if (!Reach(c, false)) return;
+  Outcome o = Lose(c, Loss::Terminate, 0);
+  ASSERT_TRUE(o.code.has_value()) << "still running 3 s after SIGTERM";
+  EXPECT_EQ(*o.code, 0);
+  EXPECT_LT(o.ms, 1000);
+  CheckLeftovers(c, "SIGTERM");
 }
 
 TEST_P(Hangup, SighupOnATerminal) {
