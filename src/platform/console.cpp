@@ -106,6 +106,10 @@ Console& C() {
   return c;
 }
 
+// The signal handlers are in place before main runs, so a hang-up that
+// comes before the first output or key still ends the program its own way.
+const bool consoleReady = (C(), true);
+
 // The caller is gone: end on the normal path.
 [[noreturn]] void HangUp() { ExitProgram(0); }
 
