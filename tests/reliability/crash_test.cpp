@@ -5,6 +5,8 @@
 // hidden temporary is left behind, and a later run finishes the job.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstdio>
 #include <functional>
 #include <random>
@@ -156,12 +158,42 @@ TEST_P(Crash, KilledAnywhereLeavesTheOldFileOrTheNew) {
     EXPECT_GE(killed + timedKills, 200);
   }
   EXPECT_GT(killed, 0);
-  std::printf("[sweep] crash %s: %d kills at system calls (%d on the files written), %d timed kills; "
-              "%d left the old file, %d the new one; %d runs after a kill finished the job\n",
-              s.name.c_str(), killed, inRewrite, timedKills, sawOld, sawNew, reruns);
+
+  // A hang-up (SIGHUP or SIGTERM) at random moments is no kill: the program
+  // ends by its own clean-up, so not even the rewrite's temporary may stay.
+  int hangups = 0;
+  for (int i = 0; i < Size(2, 40); ++i) {
+    RestoreSnapshot(b.dir(), before);
+    Child c;
+    Child::Options o;
+    o.argv = {spec.program};
+    o.argv.insert(o.argv.end(), spec.args.begin(), spec.args.end());
+    o.cwd = b.dir();
+    o.env = spec.env;
+    ASSERT_TRUE(c.Start(o));
+    c.Send(spec.input);
+    SleepMs(static_cast<int>(random() % static_cast<unsigned>(fullMs + 1)));
+    c.Signal(i % 2 ? SIGTERM : SIGHUP);
+    std::optional<int> code = c.Wait(5000);
+    ASSERT_TRUE(code.has_value()) << "still running after a hang-up";
+    Snapshot now = TakeSnapshot(b.dir());
+    // A signal that comes while the program is still being loaded, before
+    // it has set up its handling, ends it by the signal; it has done nothing
+    // yet.
+    bool beforeStart = *code == 128 + (i % 2 ? SIGTERM : SIGHUP) && SameWatched(s, before, now);
+    EXPECT_TRUE(*code == 0 || beforeStart) << "hang-up " << i << ": exit code " << *code;
+    EXPECT_EQ(CheckState(s, b, before, after, now), "") << "hang-up " << i;
+    for (const auto& [rel, bytes] : now) EXPECT_FALSE(IsRewriteTemporary(rel)) << "hang-up " << i << ": " << rel;
+    ++hangups;
+    if (HasFailure()) return;
+  }
+  std::printf("[sweep] crash %s: %d kills at system calls (%d on the files written), %d timed kills, "
+              "%d hang-ups; %d left the old file, %d the new one; %d runs after a kill finished the job\n",
+              s.name.c_str(), killed, inRewrite, timedKills, hangups, sawOld, sawNew, reruns);
   ReportFigure("crash", s.name,
                std::to_string(killed) + " kills at system calls (" + std::to_string(inRewrite) +
-                   " on the files written), " + std::to_string(timedKills) + " timed kills");
+                   " on the files written), " + std::to_string(timedKills) + " timed kills, " +
+                   std::to_string(hangups) + " hang-ups");
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, Crash, ::testing::ValuesIn(CrashScenarios()),

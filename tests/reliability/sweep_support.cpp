@@ -37,7 +37,7 @@ std::vector<std::string> ChildEnvironment(const Child::Options& o) {
     std::string name = item.substr(0, item.find('='));
     bool drop = false;
     for (const auto& kv : o.env) drop |= kv.first == name;
-    if (!o.fakeTime.empty()) drop |= name == "LD_PRELOAD" || name == "FAKETIME";
+    if (!o.fakeTime.empty()) drop |= name == "LD_PRELOAD" || name == "FAKETIME" || name == "ASAN_OPTIONS";
     if (!drop) env.push_back(item);
   }
   for (const auto& kv : o.env) env.push_back(kv.first + "=" + kv.second);
@@ -47,6 +47,11 @@ std::vector<std::string> ChildEnvironment(const Child::Options& o) {
     env.push_back("FAKETIME_DONT_FAKE_MONOTONIC=1");
     env.push_back("NO_FAKE_STAT=1");
     env.push_back("FAKETIME_DONT_RESET=1");
+    // In the sanitizer build the clock library comes before the
+    // sanitizer's runtime, which it would otherwise refuse.
+    std::string asan = "verify_asan_link_order=0";
+    if (const char* old = std::getenv("ASAN_OPTIONS")) asan = std::string(old) + ":" + asan;
+    env.push_back("ASAN_OPTIONS=" + asan);
   }
   return env;
 }
