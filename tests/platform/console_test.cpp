@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -139,8 +140,15 @@ int SessionCount(pid_t session) {
   for (const auto& e : std::filesystem::directory_iterator("/proc")) {
     std::string name = e.path().filename();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream f(e.path() / "stat");
-    std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    // Read with plain calls: a process that ends meanwhile makes the read
+    // fail, which a stream would throw for.
+    int fd = open((e.path() / "stat").c_str(), O_RDONLY);
+    if (fd < 0) continue;
+    char buf[1024];
+    ssize_t got = read(fd, buf, sizeof buf);
+    close(fd);
+    if (got <= 0) continue;
+    std::string stat(buf, static_cast<std::size_t>(got));
     std::size_t close = stat.rfind(')');
     if (close == std::string::npos) continue;
     std::istringstream rest(stat.substr(close + 2));

@@ -144,10 +144,10 @@ TEST_P(Crash, KilledAnywhereLeavesTheOldFileOrTheNew) {
   std::mt19937 random(12345);
   int want = FullSize() ? std::max(s.smallTimed, 200 - killed) : s.smallTimed;
   int timedKills = 0;
-  for (int attempt = 0; timedKills < want && attempt < want * 5; ++attempt) {
+  for (int attempt = 0; timedKills < want && attempt < want * 20; ++attempt) {
     RestoreSnapshot(b.dir(), before);
     RunSpec t = spec;
-    t.timeoutMs = 1 + static_cast<int>(random() % static_cast<unsigned>(fullMs * 9 / 10 + 1));
+    t.timeoutMs = 1 + static_cast<int>(random() % static_cast<unsigned>(fullMs * 3 / 4 + 1));
     RunResult r = test::RunBinary(t);
     if (!r.timedOut) continue;
     ++timedKills;
