@@ -123,7 +123,12 @@ bool AddToMemberList(Tool& tool, std::string_view name) {
   }
   std::string path = JoinPath(tool.settings.hostMain, area.memberListFile);
   if (!pf::FileExists(path)) EndWithText("\r\nUnable to find " + path + "\r\n");
+  // The list holds one name per line: a control character (a line end
+  // above all) in a name from a message header must not add a second one.
   std::string wanted(name);
+  for (char& c : wanted) {
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  }
   std::optional<std::string> bytes = pf::ReadWholeFile(path);
   for (const std::string& line : pf::SplitLines(bytes.value_or(""), kMemberLine)) {
     if (Upper(line) == wanted) {

@@ -193,6 +193,16 @@ TEST_F(ChangeTest, MemberLists) {
   EXPECT_TRUE(SawPopup(Centred("No Member list for this Area. Press any key.")));
 }
 
+// An author name with a line end in it (a damaged or forged header) adds
+// one line to the member list, not a second member.
+TEST_F(ChangeTest, MemberListGetsOneLinePerName) {
+  MultiArea({"A;0;Club;;MEMBERS.LST"});
+  Index("A/", {Msg{.from = "EVIL\r\nSYS OP"}});
+  board.WriteBytes("MEMBERS.LST", "OLD MEMBER\r\n");
+  Mess({"/A"}, "I1\rQ");
+  EXPECT_EQ(board.Read("MEMBERS.LST"), "OLD MEMBER\r\nEVIL??SYS OP\r\n");
+}
+
 TEST_F(ChangeTest, MemberListMissing) {
   MultiArea({"A;0;Club;;MEMBERS.LST"});
   Index("A/", {Msg{}});
