@@ -42,28 +42,25 @@ std::string CrLf(const std::vector<std::string>& lines) {
   return out;
 }
 
-RunResult RunBinary(const RunSpec& spec) {
-  RunResult result;
-  int in[2], out[2], err[2];
-  if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return result;
-  std::string program = BinPath(spec.program);
-
+std::vector<std::string> ProgramEnvironment(
+    const std::vector<std::pair<std::string, std::string>>& set,
+    const std::vector<std::string>& unset, const std::string& fakeTime) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     std::string item(*e);
     std::string name = item.substr(0, item.find('='));
     bool drop = false;
-    for (const auto& u : spec.unsetEnv) drop |= u == name;
-    for (const auto& kv : spec.env) drop |= kv.first == name;
-    if (!spec.fakeTime.empty()) {
+    for (const auto& u : unset) drop |= u == name;
+    for (const auto& kv : set) drop |= kv.first == name;
+    if (!fakeTime.empty()) {
       drop |= name == "LD_PRELOAD" || name == "FAKETIME" || name == "ASAN_OPTIONS";
     }
     if (!drop) env.push_back(item);
   }
-  for (const auto& kv : spec.env) env.push_back(kv.first + "=" + kv.second);
-  if (!spec.fakeTime.empty()) {
+  for (const auto& kv : set) env.push_back(kv.first + "=" + kv.second);
+  if (!fakeTime.empty()) {
     env.push_back(std::string("LD_PRELOAD=") + kFaketimeLib);
-    env.push_back("FAKETIME=@" + spec.fakeTime);
+    env.push_back("FAKETIME=@" + fakeTime);
     env.push_back("FAKETIME_DONT_FAKE_MONOTONIC=1");
     env.push_back("NO_FAKE_STAT=1");
     env.push_back("FAKETIME_DONT_RESET=1");
@@ -73,6 +70,16 @@ RunResult RunBinary(const RunSpec& spec) {
     if (const char* old = std::getenv("ASAN_OPTIONS")) asan = std::string(old) + ":" + asan;
     env.push_back("ASAN_OPTIONS=" + asan);
   }
+  return env;
+}
+
+RunResult RunBinary(const RunSpec& spec) {
+  RunResult result;
+  int in[2], out[2], err[2];
+  if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return result;
+  std::string program = BinPath(spec.program);
+
+  std::vector<std::string> env = ProgramEnvironment(spec.env, spec.unsetEnv, spec.fakeTime);
 
   pid_t pid = fork();
   if (pid == 0) {

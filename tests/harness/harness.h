@@ -30,6 +30,13 @@ struct RunResult {
 
 // The path of a built program.
 std::string BinPath(const std::string& name);
+
+// The environment for a child program: this process's, with the given values
+// set (replacing any), the unset names left out, and, when fakeTime is not
+// empty, the clock faked from that moment on through libfaketime.
+std::vector<std::string> ProgramEnvironment(
+    const std::vector<std::pair<std::string, std::string>>& set,
+    const std::vector<std::string>& unset, const std::string& fakeTime);
 RunResult RunBinary(const RunSpec& spec);
 
 // Text lines joined with CR LF after each.

@@ -25,35 +25,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* kFaketimeLib = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
 const char* kStrace = "/usr/bin/strace";
 
 // The environment of a child: ours, with the options' values set and the
-// clock faked when asked (as the program tests' runner does it).
+// clock faked when asked, as the program tests' runner does it.
 std::vector<std::string> ChildEnvironment(const Child::Options& o) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    std::string item(*e);
-    std::string name = item.substr(0, item.find('='));
-    bool drop = false;
-    for (const auto& kv : o.env) drop |= kv.first == name;
-    if (!o.fakeTime.empty()) drop |= name == "LD_PRELOAD" || name == "FAKETIME" || name == "ASAN_OPTIONS";
-    if (!drop) env.push_back(item);
-  }
-  for (const auto& kv : o.env) env.push_back(kv.first + "=" + kv.second);
-  if (!o.fakeTime.empty()) {
-    env.push_back(std::string("LD_PRELOAD=") + kFaketimeLib);
-    env.push_back("FAKETIME=@" + o.fakeTime);
-    env.push_back("FAKETIME_DONT_FAKE_MONOTONIC=1");
-    env.push_back("NO_FAKE_STAT=1");
-    env.push_back("FAKETIME_DONT_RESET=1");
-    // In the sanitizer build the clock library comes before the
-    // sanitizer's runtime, which it would otherwise refuse.
-    std::string asan = "verify_asan_link_order=0";
-    if (const char* old = std::getenv("ASAN_OPTIONS")) asan = std::string(old) + ":" + asan;
-    env.push_back("ASAN_OPTIONS=" + asan);
-  }
-  return env;
+  return test::ProgramEnvironment(o.env, {}, o.fakeTime);
 }
 
 [[noreturn]] void ExecChild(const Child::Options& o, const std::vector<std::string>& env) {
