@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <vector>
+
 namespace qov::menu {
 namespace {
 
@@ -15,6 +17,40 @@ std::size_t FindIgnoringCase(std::string_view text, std::string_view name) {
 
 const char* YesNo(bool value) { return value ? "Y" : "N"; }
 
+// The line while it is expanded: the sysop's own text in pieces, with the
+// values inserted between them. Only the pieces are searched for names, so
+// a caller's value can never hold a macro that the line then acts on.
+struct Piece {
+  std::string text;
+  bool inserted = false;
+};
+
+// Cuts the pieces so that together they hold at most width characters.
+void CutTo(std::vector<Piece>& pieces, std::size_t width) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (kept + pieces[i].text.size() >= width) {
+      pieces[i].text.resize(width - kept);
+      pieces.resize(i + 1);
+      return;
+    }
+    kept += pieces[i].text.size();
+  }
+}
+
+// Replaces the first occurrence of name in the sysop's text by value.
+void ReplaceFirst(std::vector<Piece>& pieces, std::string_view name, const std::string& value) {
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (pieces[i].inserted) continue;
+    std::size_t at = FindIgnoringCase(pieces[i].text, name);
+    if (at == std::string::npos) continue;
+    Piece after{pieces[i].text.substr(at + name.size()), false};
+    pieces[i].text.resize(at);
+    pieces.insert(pieces.begin() + i + 1, {Piece{value, true}, std::move(after)});
+    return;
+  }
+}
+
 }  // namespace
 
 std::string ExpandMacros(std::string_view line, const CallerInfo& caller, std::size_t width) {
@@ -27,13 +63,13 @@ std::string ExpandMacros(std::string_view line, const CallerInfo& caller, std::s
       {"%NEWUSER", YesNo(caller.isNewUser)},
       {"%VER", caller.hostVersion},
   };
-  std::string out(line.substr(0, width));
+  std::vector<Piece> pieces{Piece{std::string(line.substr(0, width)), false}};
   for (const auto& [name, value] : macros) {
-    std::size_t at = FindIgnoringCase(out, name);
-    if (at == std::string::npos) continue;
-    out.replace(at, name.size(), value);
-    if (out.size() > width) out.resize(width);
+    ReplaceFirst(pieces, name, value);
+    CutTo(pieces, width);
   }
+  std::string out;
+  for (const Piece& piece : pieces) out += piece.text;
   return out;
 }
 

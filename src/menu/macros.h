@@ -13,8 +13,10 @@ inline constexpr std::size_t kCommandLineWidth = 129;
 
 // Replaces the first occurrence (in any case) of each macro, in the order
 // "%ANSI", "%FIRST", "%LAST", "%HOTKEY", "%DATELASTON", "%NEWUSER", "%VER".
-// Each search sees the line as the earlier replacements left it; characters
-// pushed beyond width are lost.
+// Names are looked for only in the line as the menu gives it: a value once
+// inserted is never searched again, whatever the caller typed into it, and
+// the text on both sides of an inserted value never joins into a name.
+// Characters pushed beyond width are lost.
 std::string ExpandMacros(std::string_view line, const CallerInfo& caller,
                          std::size_t width = kCommandLineWidth);
 

@@ -38,11 +38,34 @@ INSTANTIATE_TEST_SUITE_P(
         MacroCase{"no macros here", "no macros here"},
         MacroCase{"%", "%"}));
 
-TEST(Macros, LaterMacroInAValueIsReplacedEarlierIsNot) {
+// A caller chooses his own name (and the host copies the date and version
+// words as given), so no value may hold a macro that the line then expands:
+// every name inside every text value stays as typed.
+TEST(Macros, InsertedValuesAreNeverSearchedAgain) {
+  const std::string names[] = {"%ANSI", "%FIRST", "%LAST", "%HOTKEY",
+                               "%DATELASTON", "%NEWUSER", "%VER"};
+  std::string CallerInfo::*const fields[] = {&CallerInfo::firstName, &CallerInfo::lastName,
+                                             &CallerInfo::lastOnText, &CallerInfo::hostVersion};
+  const std::string line = "D F%FIRST L%LAST A%ANSI H%HOTKEY D%DATELASTON N%NEWUSER V%VER";
+  for (const std::string& name : names) {
+    for (auto field : fields) {
+      for (const std::string& value : {name, "J" + name, name + "X", "%" + name}) {
+        CallerInfo c = John();
+        c.*field = value;
+        std::string expected = "D F" + c.firstName + " L" + c.lastName + " AY HN D" +
+                               c.lastOnText + " NN V" + c.hostVersion;
+        EXPECT_EQ(ExpandMacros(line, c, 400), expected) << "value " << value;
+      }
+    }
+  }
+}
+
+// The text on both sides of a value never joins into a name, even when the
+// value is empty.
+TEST(Macros, TextAroundAnEmptyValueStaysAsWritten) {
   CallerInfo c = John();
-  c.firstName = "%LAST";     // %LAST is searched after %FIRST
-  c.lastName = "%ANSI";      // %ANSI was searched before %LAST
-  EXPECT_EQ(ExpandMacros("D %FIRST", c), "D %ANSI");
+  c.lastOnText = "";
+  EXPECT_EQ(ExpandMacros("%%DATELASTONNEWUSER %NEWUSER", c), "%NEWUSER N");
 }
 
 TEST(Macros, LineIsCutAtItsWidth) {

@@ -77,14 +77,9 @@ TEST(CallerInput, NamesPassedThroughMacrosStayWords) {
     EXPECT_FALSE(r.timedOut) << name;
     EXPECT_FALSE(AnyPwned(b)) << name;
     // The shell upper-cases and cuts each name to 41 characters; a macro
-    // value that holds a later macro's name is expanded in turn.
+    // name inside a name stays as typed.
     std::string first = Upper(name).substr(0, 41), last = first;
-    std::string args = b.Read("doors/args.txt");
-    if (name.find('%') == std::string::npos) {
-      EXPECT_EQ(args, "3\n" + first + "\n" + last + "\nKD3\n") << name;
-    } else {
-      EXPECT_EQ(args.substr(0, 2), "3\n") << name;
-    }
+    EXPECT_EQ(b.Read("doors/args.txt"), "3\n" + first + "\n" + last + "\nKD3\n") << name;
     // What the log says about the missing door is plain text.
     std::string log = b.Read("SYSTEM.ERR");
     for (char ch : log) EXPECT_TRUE(ch == '\r' || ch == '\n' || static_cast<unsigned char>(ch) >= 32) << name;
