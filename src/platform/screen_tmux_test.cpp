@@ -50,9 +50,7 @@ TEST(ScreenTerminalTest, FramedWindowsAndThePopUpInAReal80x25Terminal) {
   EXPECT_EQ(Line(screen, 10).substr(3 + 12, 3), "\u2552");
   tmux.SendKeys({"x"});
   ASSERT_TRUE(tmux.WaitFor("Step one"));
-  for (int i = 0; i < 40 && tmux.Capture().find("Press any key.") != std::string::npos; ++i) {
-    usleep(50000);
-  }
+  EXPECT_TRUE(tmux.WaitForGone("Press any key."));
   screen = tmux.Capture();
   EXPECT_EQ(screen.find("Press any key."), std::string::npos);
   EXPECT_EQ(Line(screen, 11), "\u2551" + std::string(78, ' ') + "\u2551");

@@ -162,11 +162,21 @@ TEST_F(ConverterTest, ErrorsAreAppendedToAnExistingLog) {
             "QOVFIND3 01-01-26 earlier\r\nQOVATYP3 31-05-26 Invalid command line parameter. \r\n");
 }
 
+// The Ctrl-C comes once the file shows, and the input stays open: only the
+// break can end the program, wherever it is in the first page.
 TEST_F(ConverterTest, CtrlCEndsTheProgramAtOnce) {
   board.WriteText("NEWS.TXT", Numbered(200));
-  RunResult r = Run({"NEWS.TXT", ".", "CN"}, "\x03");
+  RunSpec spec;
+  spec.program = "qovatyp3";
+  spec.args = {"NEWS.TXT", ".", "CN"};
+  spec.input = "\x03";
+  spec.inputAfter = "L1\r\n";
+  spec.closeInput = false;
+  RunResult r = board.Run(spec);
+  EXPECT_FALSE(r.timedOut) << r.out;
+  EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out.substr(0, 4), "L1\r\n");
-  EXPECT_EQ(r.out.find("More"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("L21\r\n"), std::string::npos) << r.out;
 }
 
 }  // namespace

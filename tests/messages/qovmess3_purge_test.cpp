@@ -151,7 +151,7 @@ class KillTest : public MessTest {
   // How long a whole run takes here, so the kills spread over it.
   int FullRunMs(const std::vector<std::string>& args, const std::string& keys) {
     auto start = std::chrono::steady_clock::now();
-    KillAfter(args, keys, 20000);
+    KillAfter(args, keys, kPatienceMs);
     auto took = std::chrono::steady_clock::now() - start;
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()) + 1;
   }

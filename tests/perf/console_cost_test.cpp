@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -110,19 +109,7 @@ TEST(ConsoleCost, FinderShowsLongResultsInFewWrites) {
 }
 
 // CPU time (user and system) used so far by a process, in milliseconds.
-long CpuMs(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // Fields after the command name in brackets: state is field 3, utime 14, stime 15.
-  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-  std::string field;
-  long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) utime = std::stol(field);
-    if (i == 15) stime = std::stol(field);
-  }
-  return (utime + stime) * 1000 / sysconf(_SC_CLK_TCK);
-}
+long CpuMs(pid_t pid) { return static_cast<long>(CpuTicks(pid) * 1000 / sysconf(_SC_CLK_TCK)); }
 
 // Starts a program on a real terminal, waits for its prompt and measures the
 // CPU it uses over three seconds of waiting for a key.
@@ -133,7 +120,11 @@ long IdleCpuMs(const Board& board, const std::string& command, const std::string
     return -1;
   }
   pid_t pid = std::stoi(board.Read("idle.pid"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // let it settle at the prompt
+  // Asleep at the prompt: what it used to get there is not counted.
+  EXPECT_TRUE(WaitUntil([&] {
+    std::optional<ProcStat> stat = ReadProcStat(pid);
+    return stat && stat->state == 'S';
+  }));
   long before = CpuMs(pid);
   std::this_thread::sleep_for(std::chrono::seconds(3));
   long used = CpuMs(pid) - before;

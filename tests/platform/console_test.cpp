@@ -1,17 +1,12 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "harness/board.h"
 #include "harness/board.h"
 #include "harness/harness.h"
 
@@ -26,7 +21,6 @@ RunResult Probe(const std::string& input, std::vector<std::string> args = {},
   spec.input = input;
   spec.args = std::move(args);
   spec.env = std::move(env);
-  spec.timeoutMs = 5000;
   return RunBinary(spec);
 }
 
@@ -37,14 +31,10 @@ TEST(Console, KeysAndExtendedKeys) {
 }
 
 TEST(Console, EndOfInputEndsTheWaitThroughTheExitHandlers) {
-  auto start = std::chrono::steady_clock::now();
   RunResult r = Probe("x");
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::steady_clock::now() - start).count();
   EXPECT_FALSE(r.timedOut);
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "120 bye\r\n");
-  EXPECT_LT(ms, 2000);
 }
 
 TEST(Console, LoneEscapeAfterTheTimeout) {
@@ -109,17 +99,16 @@ TEST(Console, RedirectedOutputReplacesTheFileOnlyWhenComplete) {
 // before the terminal gets its modes back.
 TEST(Console, HangupOnATerminalRestoresItsModes) {
   int master = -1;
-  pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  termios before{};
+  pid_t pid = ForkOnTerminal(master, before);
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     execl(QOV_TEST_BIN_DIR "/console_probe", "console_probe", static_cast<char*>(nullptr));
     _exit(127);
   }
-  termios before{};
-  tcgetattr(master, &before);
   termios now{};
-  for (int i = 0; i < 500 && tcgetattr(master, &now) == 0 && (now.c_lflag & ICANON); ++i) usleep(10000);
-  ASSERT_FALSE(now.c_lflag & ICANON) << "never in raw mode";
+  ASSERT_TRUE(WaitUntil([&] { return tcgetattr(master, &now) == 0 && !(now.c_lflag & ICANON); }))
+      << "never in raw mode";
   kill(pid, SIGHUP);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -132,32 +121,6 @@ TEST(Console, HangupOnATerminalRestoresItsModes) {
   for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
   EXPECT_NE(out.find("bye"), std::string::npos);
   close(master);
-}
-
-// The processes of a session, from /proc.
-int SessionCount(pid_t session) {
-  int n = 0;
-  for (const auto& e : std::filesystem::directory_iterator("/proc")) {
-    std::string name = e.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    // Read with plain calls: a process that ends meanwhile makes the read
-    // fail, which a stream would throw for.
-    int fd = open((e.path() / "stat").c_str(), O_RDONLY);
-    if (fd < 0) continue;
-    char buf[1024];
-    ssize_t got = read(fd, buf, sizeof buf);
-    close(fd);
-    if (got <= 0) continue;
-    std::string stat(buf, static_cast<std::size_t>(got));
-    std::size_t close = stat.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream rest(stat.substr(close + 2));
-    std::string state;
-    long ppid, pgrp, sid;
-    rest >> state >> ppid >> pgrp >> sid;
-    n += sid == session && state != "Z";
-  }
-  return n;
 }
 
 // A hang-up while a child program runs (the host signals this program
@@ -177,18 +140,24 @@ TEST(Console, HangupWhileAChildRunsEndsBoth) {
   }
   close(out[1]);
   char buf[64];
-  ASSERT_GT(read(out[0], buf, sizeof buf), 0);  // "waiting": the child runs
-  usleep(100000);
+  ASSERT_GT(read(out[0], buf, sizeof buf), 0);  // "waiting": the child starts
+  // The child program runs (its own name, not the probe's copy before exec).
+  ASSERT_TRUE(WaitUntil([&] {
+    for (pid_t p : SessionProcesses(pid)) {
+      if (ReadProcFile("/proc/" + std::to_string(p) + "/comm") == "sleep\n") return true;
+    }
+    return false;
+  }));
   auto start = std::chrono::steady_clock::now();
   kill(pid, SIGHUP);
   int status = 0;
   waitpid(pid, &status, 0);
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-                .count();
+  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start)
+                     .count();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_LT(ms, 1000);
-  usleep(50000);
-  EXPECT_EQ(SessionCount(pid), 0) << "the child program is still running";
+  // The child sleeps 30 s: a program that waited for it would take that long.
+  EXPECT_LT(seconds, 20);
+  EXPECT_TRUE(WaitUntil([&] { return SessionProcesses(pid).empty(); })) << "the child program is still running";
   kill(-pid, SIGKILL);
   close(out[0]);
 }

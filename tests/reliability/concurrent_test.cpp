@@ -35,24 +35,21 @@ void RunTogether(std::vector<Node>& nodes, const std::vector<Child::Options>& op
     nodes[i].child->Send(keys[i]);
   }
   for (int i = 0; i < kNodes; ++i) {
-    long long deadline = NowMs() + 10000;
-    bool there = false;
-    while (!there && NowMs() < deadline) {
-      nodes[i].child->Pump(10);
+    bool there = test::WaitUntil([&] {
+      nodes[i].child->Pump(0);
       if (screen) {
         std::vector<test::ScreenFrame> frames = test::ReadScreenDump(nodes[i].dump);
-        there = !frames.empty() && frames.back().Contains(prompt);
-      } else {
-        there = nodes[i].child->output().find(prompt) != std::string::npos;
+        return !frames.empty() && frames.back().Contains(prompt);
       }
-    }
+      return nodes[i].child->output().find(prompt) != std::string::npos;
+    });
     ASSERT_TRUE(there) << "node " << i << " never reached \"" << prompt << "\"\n" << nodes[i].child->output();
   }
-  SleepMs(100);
+  for (int i = 0; i < kNodes; ++i) ASSERT_TRUE(nodes[i].child->WaitAsleep()) << "node " << i;
   for (Node& n : nodes) n.child->Send(last);
   for (Node& n : nodes) n.child->CloseInput();
   for (int i = 0; i < kNodes; ++i) {
-    std::optional<int> code = nodes[i].child->Wait(20000);
+    std::optional<int> code = nodes[i].child->Wait();
     ASSERT_TRUE(code.has_value()) << "node " << i;
     EXPECT_EQ(*code, 0) << "node " << i;
   }

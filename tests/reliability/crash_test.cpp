@@ -174,7 +174,7 @@ TEST_P(Crash, KilledAnywhereLeavesTheOldFileOrTheNew) {
     c.Send(spec.input);
     SleepMs(static_cast<int>(random() % static_cast<unsigned>(fullMs + 1)));
     c.Signal(i % 2 ? SIGTERM : SIGHUP);
-    std::optional<int> code = c.Wait(5000);
+    std::optional<int> code = c.Wait();
     ASSERT_TRUE(code.has_value()) << "still running after a hang-up";
     Snapshot now = TakeSnapshot(b.dir());
     // A signal that comes while the program is still being loaded, before

@@ -147,7 +147,7 @@ TEST_P(DiskFull, EveryFailedWriteLeavesTheOldFile) {
     ASSERT_TRUE(c.Start(o));
     c.Send(spec.input);
     c.CloseInput();
-    std::optional<int> code = c.Wait(20000);
+    std::optional<int> code = c.Wait();
     std::string where = "file size limit " + std::to_string(limit);
     ASSERT_TRUE(code.has_value()) << where;
     EXPECT_EQ(*code, 0) << where;

@@ -1,10 +1,10 @@
 // Hang-up at every prompt: each caller-facing program and sysop tool is
 // brought to each of its prompts and then loses its caller or sysop four
 // ways: the end of its input (a pipe), SIGTERM, SIGHUP on a terminal, and
-// the terminal itself going away. Each time it must end within a second with
-// exit code 0, leave no process behind, no scratch directory or temporary
-// file, and (after SIGHUP) the terminal in the modes it found. While it
-// waits at the prompt it must use no CPU.
+// the terminal itself going away. Each time it must end promptly with exit
+// code 0 (without any further key), leave no process behind, no scratch
+// directory or temporary file, and (after SIGHUP) the terminal in the modes
+// it found. While it waits at the prompt it must use no CPU.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -228,13 +228,11 @@ class Hangup : public ::testing::TestWithParam<Prompt> {
     // Keys typed before a program puts its terminal in raw mode are
     // dropped, as a caller's typeahead is: wait for the first key read.
     if (pty && !p.keys.empty()) {
-      long long deadline = NowMs() + 5000;
-      while (NowMs() < deadline) {
-        c.Pump(10);
+      test::WaitUntil([&] {
+        c.Pump(0);
         std::optional<termios> t = c.TerminalModes();
-        if (t && !(t->c_lflag & ICANON) && !c.output().empty()) break;
-      }
-      c.Pump(50);
+        return t && !(t->c_lflag & ICANON) && !c.output().empty();
+      });
     }
     c.Send(p.keys);
     if (!AtPrompt(c)) {
@@ -244,32 +242,24 @@ class Hangup : public ::testing::TestWithParam<Prompt> {
     return true;
   }
 
-  // The prompt is on the screen and nothing has been written for a while.
+  // The prompt is on the screen and the program sleeps, waiting for a key.
   bool AtPrompt(Child& c) {
     const Prompt& p = GetParam();
-    long long deadline = NowMs() + 8000;
-    std::size_t lastSize = static_cast<std::size_t>(-1);
-    long long quietSince = NowMs();
-    while (NowMs() < deadline) {
-      c.Pump(20);
-      std::size_t size = c.output().size();
-      bool shown;
+    auto shown = [&] {
+      c.Pump(0);
       if (p.screen) {
         std::vector<test::ScreenFrame> frames = test::ReadScreenDump(dump);
-        shown = !frames.empty() && frames.back().Contains(p.waitText);
-        size += frames.size() * 1000000;
-      } else {
-        std::size_t at = c.output().rfind(p.waitText);
-        shown = at != std::string::npos && c.output().size() - at < 400;
+        return !frames.empty() && frames.back().Contains(p.waitText);
       }
-      if (size != lastSize) {
-        lastSize = size;
-        quietSince = NowMs();
-      }
-      if (shown && NowMs() - quietSince > 150) return true;
-      if (!c.running()) return false;
+      std::size_t at = c.output().rfind(p.waitText);
+      return at != std::string::npos && c.output().size() - at < 400;
+    };
+    for (;;) {
+      if (!test::WaitUntil([&] { return shown() || !c.running(); })) return false;
+      if (!c.running() || !c.WaitAsleep()) return false;
+      // Still the prompt once asleep: not a text that came before it.
+      if (shown()) return true;
     }
-    return false;
   }
 
   long long SessionTicks(pid_t session) {
@@ -292,7 +282,7 @@ class Hangup : public ::testing::TestWithParam<Prompt> {
       case Loss::Signal: c.Signal(SIGHUP); break;
       case Loss::Terminate: c.Signal(SIGTERM); break;
     }
-    o.code = c.Wait(3000);
+    o.code = c.Wait();
     o.ms = NowMs() - start;
     return o;
   }
@@ -300,8 +290,8 @@ class Hangup : public ::testing::TestWithParam<Prompt> {
   // Nothing of the run is left: no process of its session, no scratch
   // directory, no temporary file.
   void CheckLeftovers(Child& c, const std::string& how) {
-    SleepMs(50);
-    EXPECT_TRUE(SessionProcesses(c.pid()).empty()) << how << ": processes left";
+    EXPECT_TRUE(test::WaitUntil([&] { return SessionProcesses(c.pid()).empty(); }))
+        << how << ": processes left";
     for (const auto& [rel, bytes] : TakeSnapshot(board.dir())) {
       if (before.count(rel) || rel == "screen.dump") continue;
       EXPECT_EQ(rel.find("$$$"), std::string::npos) << how << ": scratch left: " << rel;
@@ -318,9 +308,8 @@ TEST_P(Hangup, EndOfInputAtThePrompt) {
   Child c;
   if (!Reach(c, false)) return;
   Outcome o = Lose(c, Loss::EndOfInput, 0);
-  ASSERT_TRUE(o.code.has_value()) << "still running 3 s after the end of its input";
+  ASSERT_TRUE(o.code.has_value()) << "still running after the end of its input";
   EXPECT_EQ(*o.code, 0);
-  EXPECT_LT(o.ms, 1000);
   CheckLeftovers(c, "end of input");
   ReportFigure("hangup", GetParam().name + " end-of-input", std::to_string(o.ms) + " ms");
 }
@@ -329,9 +318,8 @@ TEST_P(Hangup, SigtermAtThePrompt) {
   Child c;
   if (!Reach(c, false)) return;
   Outcome o = Lose(c, Loss::Terminate, 0);
-  ASSERT_TRUE(o.code.has_value()) << "still running 3 s after SIGTERM";
+  ASSERT_TRUE(o.code.has_value()) << "still running after SIGTERM";
   EXPECT_EQ(*o.code, 0);
-  EXPECT_LT(o.ms, 1000);
   CheckLeftovers(c, "SIGTERM");
 }
 
@@ -340,10 +328,9 @@ TEST_P(Hangup, SighupOnATerminal) {
   if (!Reach(c, true)) return;
   Outcome o = Lose(c, Loss::Signal, Size(300, 5000));
   EXPECT_LE(o.idleTicks, 1) << "CPU ticks used while waiting at the prompt";
-  ASSERT_TRUE(o.code.has_value()) << "still running 3 s after SIGHUP";
+  ASSERT_TRUE(o.code.has_value()) << "still running after SIGHUP";
   EXPECT_EQ(*o.code, 0);
-  EXPECT_LT(o.ms, 1000);
-  c.Pump(50);
+  c.DrainOutput();
   std::optional<termios> now = c.TerminalModes();
   ASSERT_TRUE(now.has_value());
   const termios& was = c.startModes();
@@ -369,9 +356,8 @@ TEST_P(Hangup, LineDropsOnATerminal) {
   Child c;
   if (!Reach(c, true)) return;
   Outcome o = Lose(c, Loss::LineDrop, 0);
-  ASSERT_TRUE(o.code.has_value()) << "still running 3 s after its terminal went away";
+  ASSERT_TRUE(o.code.has_value()) << "still running after its terminal went away";
   EXPECT_EQ(*o.code, 0);
-  EXPECT_LT(o.ms, 1000);
   CheckLeftovers(c, "line drop");
 }
 

@@ -167,12 +167,18 @@ class SysopScreens : public ::testing::Test {
     o.env = {{"PATH", "/usr/bin:/bin"}, {"TERM", "xterm"}, {"LC_ALL", "C.UTF-8"},
              {"QOV_SCREEN_DUMP", board.Path("screen.dump")}};
     EXPECT_TRUE(c.Start(o));
-    long long deadline = NowMs() + 5000;
-    while (NowMs() < deadline && test::ReadScreenDump(board.Path("screen.dump")).empty()) c.Pump(20);
+    auto frames = [&] {
+      c.Pump(0);
+      return test::ReadScreenDump(board.Path("screen.dump")).size();
+    };
+    EXPECT_TRUE(test::WaitUntil([&] { return frames() > 0; }));
+    // The keys have acted once the screen has changed and the tool sleeps.
+    std::size_t before = frames();
     c.Send(keys);
-    c.Pump(400);
+    if (!keys.empty()) EXPECT_TRUE(test::WaitUntil([&] { return frames() > before; }));
+    EXPECT_TRUE(c.WaitAsleep());
     c.Signal(SIGHUP);
-    std::optional<int> code = c.Wait(3000);
+    std::optional<int> code = c.Wait();
     EXPECT_TRUE(code.has_value());
     if (code) {
       EXPECT_EQ(*code, 0);
@@ -222,13 +228,13 @@ TEST_F(SysopScreens, UserNamesFromLogon) {
   o.cwd = board.dir();
   o.pty = true;
   ASSERT_TRUE(c.Start(o));
-  ASSERT_TRUE(c.WaitForOutput("(Q)uit", 5000)) << c.output();
+  ASSERT_TRUE(c.WaitForOutput("(Q)uit")) << c.output();
   c.Send("K");
-  ASSERT_TRUE(c.WaitForOutput("Y/N", 5000));
+  ASSERT_TRUE(c.WaitForOutput("Y/N"));
   c.Send("Y");
-  c.Pump(300);
+  ASSERT_TRUE(c.WaitForOutput("Press any key.")) << c.output();
   c.Signal(SIGHUP);
-  c.Wait(3000);
+  c.Wait();
   const std::string& out = c.output();
   EXPECT_EQ(out.find("\x1b]0;PWNED"), std::string::npos);
   EXPECT_EQ(out.find('\x07'), std::string::npos);

@@ -1,9 +1,7 @@
 #include "reliability/sweep_support.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -56,17 +54,6 @@ std::vector<std::string> ChildEnvironment(const Child::Options& o) {
   _exit(127);
 }
 
-// A small file of /proc, or "" when the process is gone meanwhile.
-std::string ReadProc(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return "";
-  std::string text;
-  char buf[4096];
-  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
-  ::close(fd);
-  return text;
-}
-
 }  // namespace
 
 bool FullSize() {
@@ -100,26 +87,26 @@ bool Child::Start(const Options& o) {
   signal(SIGPIPE, SIG_IGN);
   pty_ = o.pty;
   if (o.pty) {
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
     int master = -1;
-    pid_ = forkpty(&master, nullptr, nullptr, &size);
+    pid_ = test::ForkOnTerminal(master, startModes_);
     if (pid_ < 0) return false;
     if (pid_ == 0) ExecChild(o, env);
     in_ = out_fd_ = master;
-    tcgetattr(master, &startModes_);
   } else {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return false;
-    pid_ = fork();
-    if (pid_ < 0) return false;
+    int in[2] = {-1, -1}, out[2] = {-1, -1};
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || (pid_ = fork()) < 0) {
+      for (int fd : {in[0], in[1], out[0], out[1]}) {
+        if (fd >= 0) close(fd);
+      }
+      pid_ = -1;
+      return false;
+    }
     if (pid_ == 0) {
       setsid();
+      // dup2 clears close-on-exec on the standard descriptors.
       dup2(in[0], 0);
       dup2(out[1], 1);
       dup2(out[1], 2);
-      for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
       ExecChild(o, env);
     }
     close(in[0]);
@@ -155,16 +142,52 @@ void Child::CloseInput() {
 }
 
 void Child::Pump(int ms) {
-  if (out_fd_ < 0) return;
+  if (out_fd_ < 0 || outputEnded_) return;
   pollfd p{out_fd_, POLLIN, 0};
   int rc = poll(&p, 1, ms);
   while (rc > 0) {
     char buf[65536];
     ssize_t n = read(out_fd_, buf, sizeof buf);
-    if (n <= 0) break;
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) break;
+    if (n <= 0) {
+      // The end of a pipe, or EIO once no process holds the terminal.
+      outputEnded_ = true;
+      break;
+    }
     out_.append(buf, static_cast<std::size_t>(n));
     rc = poll(&p, 1, 0);
   }
+}
+
+bool Child::DrainOutput(int timeoutMs) {
+  long long deadline = NowMs() + timeoutMs;
+  while (out_fd_ >= 0 && !outputEnded_) {
+    long long left = deadline - NowMs();
+    if (left <= 0) return false;
+    Pump(static_cast<int>(std::min<long long>(left, 20)));
+  }
+  return true;
+}
+
+bool Child::WaitAsleep(int timeoutMs) {
+  // Asleep twice in a row with no output in between: not a process that
+  // was only between two writes.
+  std::size_t seen = static_cast<std::size_t>(-1);
+  return test::WaitUntil(
+      [&] {
+        Pump(0);
+        // Keys still in the pipe: the program has more to do.
+        int unread = 0;
+        if (!pty_ && in_ >= 0 && ioctl(in_, FIONREAD, &unread) == 0 && unread > 0) {
+          seen = static_cast<std::size_t>(-1);
+          return false;
+        }
+        bool asleep = test::SessionAsleep(pid_);
+        bool quiet = out_.size() == seen;
+        seen = asleep ? out_.size() : static_cast<std::size_t>(-1);
+        return asleep && quiet;
+      },
+      timeoutMs, 20);
 }
 
 bool Child::WaitForOutput(const std::string& text, int timeoutMs, std::size_t from) {
@@ -204,43 +227,6 @@ std::optional<termios> Child::TerminalModes() const {
   termios t{};
   if (tcgetattr(in_, &t) != 0) return std::nullopt;
   return t;
-}
-
-std::vector<pid_t> SessionProcesses(pid_t session) {
-  std::vector<pid_t> found;
-  DIR* d = opendir("/proc");
-  if (!d) return found;
-  while (dirent* e = readdir(d)) {
-    char* end;
-    long pid = std::strtol(e->d_name, &end, 10);
-    if (*end || pid <= 0) continue;
-    std::string stat = ReadProc("/proc/" + std::string(e->d_name) + "/stat");
-    std::size_t close = stat.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream rest(stat.substr(close + 2));
-    std::string state;
-    long ppid, pgrp, sid;
-    rest >> state >> ppid >> pgrp >> sid;
-    if (state == "Z" || state == "X") continue;
-    if (sid == session || pgrp == session) found.push_back(static_cast<pid_t>(pid));
-  }
-  closedir(d);
-  return found;
-}
-
-long long CpuTicks(pid_t pid) {
-  std::string stat = ReadProc("/proc/" + std::to_string(pid) + "/stat");
-  std::size_t close = stat.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream rest(stat.substr(close + 2));
-  std::string field;
-  // Fields after the name: state is 3; utime and stime are 14 and 15.
-  long long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && rest >> field; ++i) {
-    if (i == 14) utime = std::atoll(field.c_str());
-    if (i == 15) stime = std::atoll(field.c_str());
-  }
-  return utime + stime;
 }
 
 const char* const kFileCalls =

@@ -55,13 +55,20 @@ class Child {
   void CloseInput();
   // Reads what output is there, waiting at most ms for some.
   void Pump(int ms = 0);
+  // Reads the output until its end (every holder of the pipe or terminal
+  // gone); false when it has not ended within the time limit.
+  bool DrainOutput(int timeoutMs = test::kPatienceMs);
   // Waits until the output holds the text (after position from).
-  bool WaitForOutput(const std::string& text, int timeoutMs, std::size_t from = 0);
+  bool WaitForOutput(const std::string& text, int timeoutMs = test::kPatienceMs,
+                     std::size_t from = 0);
+  // Waits until every process of the program's session sleeps with no new
+  // output: the program waits for a key (or a child).
+  bool WaitAsleep(int timeoutMs = test::kPatienceMs);
   const std::string& output() const { return out_; }
   void Signal(int sig);
   // The exit code (128 + signal when killed), or nothing when the program
   // is still running after timeoutMs.
-  std::optional<int> Wait(int timeoutMs);
+  std::optional<int> Wait(int timeoutMs = test::kPatienceMs);
   bool running();
   // The terminal's modes as the program has left them (pseudo-terminal only).
   std::optional<termios> TerminalModes() const;
@@ -74,15 +81,14 @@ class Child {
   int out_fd_ = -1;  // our end of its output (or the master)
   bool pty_ = false;
   bool reaped_ = false;
+  bool outputEnded_ = false;
   int status_ = 0;
   std::string out_;
   termios startModes_{};
 };
 
-// Processes of a session (the session leader's pid), found through /proc.
-std::vector<pid_t> SessionProcesses(pid_t session);
-// User plus system time of a process in clock ticks, or -1.
-long long CpuTicks(pid_t pid);
+using test::CpuTicks;
+using test::SessionProcesses;
 
 // One system call of a traced run: its name, which call of that name it
 // was (from 1) and its line in the trace.

@@ -205,9 +205,9 @@ TEST_F(Browser, KillTheOnlyRecordEndsWithAnEmptyFile) {
 TEST_F(Browser, ConfirmedKillLastsWhenTheProgramIsKilledRightAfter) {
   RunSpec spec = UserTool({}, "KY");
   spec.closeInput = false;
-  spec.timeoutMs = 1500;
+  spec.killAfter = "Killed!";
   auto r = board_.Run(spec);
-  EXPECT_TRUE(r.timedOut);
+  EXPECT_TRUE(r.killed) << r.out;
   EXPECT_EQ(File(), UserFileBytes({kAnna, kBob}));
 }
 

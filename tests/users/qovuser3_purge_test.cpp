@@ -139,7 +139,7 @@ TEST(Purge, KilledAtAnyMomentLeavesTheOldFileOrTheNewOne) {
   const std::string before = UserFileBytes(users), after = UserFileBytes(kept);
   Board b;
   std::set<std::string> seen;
-  for (int ms : {2, 5, 10, 20, 40, 80, 160, 5000}) {
+  for (int ms : {2, 5, 10, 20, 40, 80, 160, kPatienceMs}) {
     MakeUserBoard(b, users);
     RunSpec spec = UserTool({"/N:30"}, "", kToday);
     spec.timeoutMs = ms;

@@ -3,9 +3,7 @@
 // record on display.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "users/user_file_fixture.h"
 
@@ -23,10 +21,7 @@ TEST(UserToolTerminal, ArrowsWorkAndCtrlCEndsWithoutWriting) {
   ASSERT_TRUE(tmux.WaitFor("ANNA SMITHSON"));
   // A change on display, then Ctrl-C: the program ends, the file stays.
   tmux.SendKeys({"a", "C-c"});
-  for (int i = 0; i < 100 && tmux.Alive(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  ASSERT_FALSE(tmux.Alive()) << tmux.Capture();
+  ASSERT_TRUE(tmux.WaitForExit()) << tmux.Capture();
   EXPECT_EQ(b.Read("USER.HST"), UserFileBytes(users));
 }
 
