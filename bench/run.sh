@@ -13,7 +13,8 @@
 # WORK (its scratch directory) and SIZE (small or full) set. It defines
 # DESCRIPTION, GOAL (the highest acceptable ratio) and the shell functions
 # setup, run_program and run_baseline (each run from WORK), and optionally
-# prepare (run untimed before every timed run, to restore the data). A
+# prepare (run untimed before every timed run, to restore the data), and
+# PEAK_GOAL_KB (the highest acceptable peak memory on the full data). A
 # scenario that measures something other than time defines report instead
 # of run_program and run_baseline: it prints its figures on one line and
 # returns 1 when they miss its goal.
@@ -96,7 +97,7 @@ for file in "$top"/bench/scenarios/*.sh; do
   if [ ${#only[@]} -gt 0 ] && [[ ! " ${only[*]} " == *" $name "* ]]; then continue; fi
   (
     unset -f setup run_program run_baseline prepare report
-    DESCRIPTION=$name GOAL=0
+    DESCRIPTION=$name GOAL=0 PEAK_GOAL_KB=
     export BIN SIZE
     # shellcheck source=/dev/null
     source "$file"
@@ -137,6 +138,9 @@ for file in "$top"/bench/scenarios/*.sh; do
       if small=$(make_work small); then
         peak_small=$(SIZE=small peak_kb "$small")
         rm -rf "$small"
+      fi
+      if [ -n "$PEAK_GOAL_KB" ] && ! [ "${peak_full:-0}" -le "$PEAK_GOAL_KB" ] 2>/dev/null; then
+        met=NO
       fi
     else
       peak_small=$(peak_kb "$WORK")

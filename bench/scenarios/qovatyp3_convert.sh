@@ -1,7 +1,7 @@
 # QOVATYP3 in convert mode on a large colour-coded file, against cat copying
 # the same file. The file is read line by line, never loaded whole.
 DESCRIPTION="qovatyp3 convert mode, coded text to ANSI file, vs cat"
-GOAL=3
+GOAL=2
 setup() {
   local mb=50
   [ "$SIZE" = small ] && mb=2

@@ -1,11 +1,11 @@
 # The file finder's unattended mailbag run (parameter MY) over the same
 # board as the search scenario: every line of every list, stripped of its
-# codes, appended to MAILBAG.MSG in one write; against cat of the same list
-# files into one file. The addition is held whole for its single write, so
-# memory grows with the addition (not with the lists read).
+# codes, added to MAILBAG.MSG whole; against cat of the same list files
+# into one file. Memory stays flat whatever the size of the addition.
 source "$(dirname "${BASH_SOURCE[0]}")/qovfind3_search.sh"
 DESCRIPTION="qovfind3 mailbag run vs cat of the lists"
-GOAL=1.5
+GOAL=2
+PEAK_GOAL_KB=16384
 
 run_program() {
   "$BIN/qovfind3" MY > /dev/null

@@ -1,8 +1,7 @@
 # The file finder's S search over a board of 100 file areas with 20,000
-# list lines each, for a rare word and for a text of many stars, against
-# grep -i -c of the same word and of the same pattern as a regular
-# expression. The list files are streamed, so memory stays flat.
-DESCRIPTION="qovfind3 S search (word, many stars) vs grep -i -c"
+# list lines each, for a rare plain word, against grep -i -c of the same
+# word. The list files are streamed, so memory stays flat.
+DESCRIPTION="qovfind3 S search for a word vs grep -i -c"
 GOAL=1.5
 
 # A board in the current directory: areas x lines of list lines in the file
@@ -36,18 +35,9 @@ setup() {
   if [ "$SIZE" = full ]; then make_board 100 20000; else make_board 5 2000; fi
 }
 
-STARS='Q*U*A*S*A*R*E*D*I*T*I*O*N'
-STARS_REGEX='Q.*U.*A.*S.*A.*R.*E.*D.*I.*T.*I.*O.*N'
-
 # The first page of results is shown; N stops at the More prompt, Q quits.
-run_program() {
-  printf 'SQUASAR\rNQ' | "$BIN/qovfind3" FJOHN LSMITH HY > find.out
-  printf 'S%s\rNQ' "$STARS" | "$BIN/qovfind3" FJOHN LSMITH HY > find.out
-}
+run_program() { printf 'SQUASAR\rNQ' | "$BIN/qovfind3" FJOHN LSMITH HY > find.out; }
 
 # grep writes to a file: with its output on /dev/null it would stop at the
 # first match.
-run_baseline() {
-  grep -i -c QUASAR area*/XXXXXXXX.XXX > grep.out
-  grep -i -c "$STARS_REGEX" area*/XXXXXXXX.XXX > grep.out
-}
+run_baseline() { grep -i -c QUASAR area*/XXXXXXXX.XXX > grep.out; }

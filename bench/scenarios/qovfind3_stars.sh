@@ -3,6 +3,7 @@
 # segment at its leftmost place and never backtracks, so the pathological
 # text finishes in about the time of the plain one.
 source "$(dirname "${BASH_SOURCE[0]}")/qovfind3_search.sh"
+STARS='Q*U*A*S*A*R*E*D*I*T*I*O*N'
 DESCRIPTION="qovfind3 search for $STARS vs the plain word QUASAR"
 GOAL=1.5
 

@@ -4,7 +4,7 @@
 # flushed and renamed over the old one, so the whole run should cost a small
 # multiple of copying the indexes.
 DESCRIPTION="qovmess3 /D01/01/90 on 64 areas x 10,000 headers (half old) vs cp"
-GOAL=5
+GOAL=3
 
 setup() {
   local areas=4 headers=500
