@@ -175,7 +175,9 @@ class SysopScreens : public ::testing::Test {
     // The keys have acted once the screen has changed and the tool sleeps.
     std::size_t before = frames();
     c.Send(keys);
-    if (!keys.empty()) EXPECT_TRUE(test::WaitUntil([&] { return frames() > before; }));
+    if (!keys.empty()) {
+      EXPECT_TRUE(test::WaitUntil([&] { return frames() > before; }));
+    }
     EXPECT_TRUE(c.WaitAsleep());
     c.Signal(SIGHUP);
     std::optional<int> code = c.Wait();
