@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "finder/area_table.h"
+#include "finder/caller_access.h"
 #include "finder/finder_config.h"
 #include "finder/file_search.h"
 #include "finder/mailbag.h"
@@ -58,7 +59,7 @@ void StartUp(Finder& f) {
   if (f.caller.mailbagMode) {
     level = memberEdition ? 8 : 9;
   } else {
-    std::optional<std::uint16_t> found = runtime::CallerAccessLevel(
+    std::optional<std::uint16_t> found = CallerAccessLevel(
         f.config.hostMainDir, f.caller.firstName, f.caller.lastName);
     if (!found) runtime::SystemError("Unable to find ", "USER.HST", true);
     level = *found;

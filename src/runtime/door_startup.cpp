@@ -1,5 +1,5 @@
-// Door start-up: command words into CallerInfo, the banner, the scratch
-// directory and the caller's access level from the user file.
+// Door start-up: command words into CallerInfo, the banner and the scratch
+// directory.
 #include "runtime/door_startup.h"
 
 #include "platform/console.h"
@@ -8,7 +8,6 @@
 #include "runtime/caller_input.h"
 #include "runtime/colour_output.h"
 #include "runtime/system_error.h"
-#include "users/user_record.h"
 
 namespace qov::runtime {
 namespace {
@@ -118,19 +117,6 @@ void ScratchDirectory::DeleteResults() const {
 void ScratchDirectory::Remove() const {
   DeleteResults();
   if (platform::DirectoryExists(dir_)) platform::RemoveDirectory(dir_);
-}
-
-std::optional<std::uint16_t> CallerAccessLevel(std::string_view hostMainDir,
-                                               std::string_view firstName,
-                                               std::string_view lastName) {
-  std::string path = users::UserFilePath(hostMainDir);
-  if (!platform::FileExists(path)) return std::nullopt;
-  // Without any name the pattern would be a lone "*", which is nobody's own
-  // record.
-  if (firstName.empty() && lastName.empty()) return 0;
-  std::optional<users::UserRecord> user =
-      users::FindUser(path, users::CallerNamePattern(firstName, lastName));
-  return user ? user->validationLevel : 0;
 }
 
 }  // namespace qov::runtime

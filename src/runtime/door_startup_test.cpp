@@ -4,7 +4,6 @@
 #include <fstream>
 
 #include "runtime/scripted_terminal_test.h"
-#include "users/user_record.h"
 
 namespace qov::runtime {
 namespace {
@@ -55,42 +54,9 @@ class DoorFilesTest : public RuntimeTest {
     fs::remove_all(dir_);
     RuntimeTest::TearDown();
   }
-  void Users(const std::vector<std::pair<std::string, int>>& users) {
-    std::string bytes;
-    for (const auto& [name, level] : users) {
-      std::uint8_t rec[users::kUserRecordSize] = {};
-      users::UserRecord r;
-      r.name = name;
-      r.validationLevel = static_cast<std::uint8_t>(level);
-      users::EncodeUserRecord(r, rec);
-      bytes.append(reinterpret_cast<char*>(rec), sizeof rec);
-    }
-    std::ofstream(dir_ / "USER.HST", std::ios::binary) << bytes;
-  }
   std::string Dir() const { return dir_.string() + "/"; }
   fs::path dir_;
 };
-
-TEST_F(DoorFilesTest, AccessLevelComesFromTheCallersOwnRecord) {
-  EXPECT_EQ(CallerAccessLevel(Dir(), "JOHN", "SMITH"), std::nullopt);
-  Users({{"SYSOP BOSS", 10}, {"JOHN SMITH", 5}, {"JO*N SMITH", 7}, {"ANNA BROWN", 2}});
-  const struct {
-    std::string first, last;
-    int level;
-  } cases[] = {
-      {"JOHN", "SMITH", 5},
-      {"john", "smith", 5},
-      {"JO*N", "SMITH", 7},   // a star in a name matches only a star
-      {"*", "*", 0},          // not the first record's level
-      {"?OHN", "SMITH", 0},
-      {"", "", 0},
-      {"ANNA", "", 2},        // the star between the names keeps its meaning
-      {"NOBODY", "HERE", 0},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(CallerAccessLevel(Dir(), c.first, c.last), c.level) << c.first << " " << c.last;
-  }
-}
 
 TEST_F(DoorFilesTest, BannerAndScratchDirectory) {
   Colour().colourMode = true;
