@@ -150,7 +150,9 @@ std::optional<std::string> ResolvePath(std::string_view dosPath) {
     if (t.root[drive].empty()) return std::nullopt;
   }
   std::string base;
-  if (!rest.empty() && IsPathSeparator(rest[0])) {
+  if (drive < 0 && !rest.empty() && rest[0] == '/') {
+    base = "/";  // a native path, whatever the drives map
+  } else if (!rest.empty() && IsPathSeparator(rest[0])) {
     base = t.root[drive < 0 ? t.current : drive];
     if (base.empty()) base = "/";
   } else if (drive >= 0 && drive != t.current) {
@@ -191,12 +193,11 @@ std::string CurrentDirectory(char drive) {
   if (d < 0 || d >= 26) return "";
   std::string native = d == t.current ? NativeCwd() : t.cwd[d];
   const std::string& root = t.root[d];
-  std::string inside;
-  if (!root.empty() && IsUnder(native, root)) {
-    inside = root == "/" ? native.substr(1) : native.substr(std::min(native.size(), root.size() + 1));
-  } else {
-    inside = native.empty() ? "" : native.substr(1);
-  }
+  // A directory outside the drive reads back as the native path it is, so
+  // that changing back to it lands there again.
+  if (root.empty() || !IsUnder(native, root)) return native;
+  std::string inside =
+      root == "/" ? native.substr(1) : native.substr(std::min(native.size(), root.size() + 1));
   std::replace(inside.begin(), inside.end(), '/', '\\');
   return std::string(1, static_cast<char>('A' + d)) + ":\\" + inside;
 }
@@ -204,10 +205,19 @@ std::string CurrentDirectory(char drive) {
 bool ChangeDirectory(std::string_view dosPath) {
   DriveTable& t = Drives();
   int d = t.current;
+  std::string_view rest = dosPath;
   if (dosPath.size() >= 2 && dosPath[1] == ':' &&
       std::isalpha(static_cast<unsigned char>(dosPath[0]))) {
     d = std::toupper(static_cast<unsigned char>(dosPath[0])) - 'A';
+    rest.remove_prefix(2);
   }
+  // ".." cannot leave a drive through its DOS names; a native path, or a
+  // relative one from a directory already outside the drive, goes where it
+  // says.
+  bool nativePath = rest.size() == dosPath.size() && !rest.empty() && rest[0] == '/';
+  bool rooted = !rest.empty() && IsPathSeparator(rest[0]);
+  std::string from = d == t.current ? NativeCwd() : t.cwd[d];
+  bool confined = !nativePath && (rooted || IsUnder(from, t.root[d]));
   std::optional<std::string> native = ResolvePath(dosPath);
   if (!native) return false;
   struct stat st;
@@ -216,7 +226,7 @@ bool ChangeDirectory(std::string_view dosPath) {
   if (!real) return false;
   std::string full = real;
   std::free(real);
-  if (!IsUnder(full, t.root[d])) full = t.root[d];  // ".." cannot leave the drive
+  if (confined && !IsUnder(full, t.root[d])) full = t.root[d];
   if (d == t.current) {
     if (chdir(full.c_str()) != 0) return false;
   }

@@ -4,8 +4,10 @@
 // convert only at the system call. Both "\" and "/" separate components; a
 // letter and ":" names a drive, mapped to a directory by QOV_DRIVES
 // ("C=/srv/bbs,D=/mnt/cdrom"; C is "/" unless mapped). Each drive keeps its
-// own current directory, as in DOS. Components are found without regard to
-// ASCII case and trailing blanks of a component are ignored.
+// own current directory, as in DOS. A path that begins with "/" is native:
+// it names that POSIX path whatever the drives map, while one that begins
+// with "\" is rooted on the current drive. Components are found without
+// regard to ASCII case and trailing blanks of a component are ignored.
 #pragma once
 
 #include <optional>
@@ -38,12 +40,14 @@ char CurrentDrive();
 bool SetCurrentDrive(char drive);
 
 // The current directory of a drive (0: the current drive) in DOS form,
-// "C:\srv\bbs"; the root reads "C:\".
+// "C:\srv\bbs"; the root reads "C:\". A directory outside the drive's root
+// (reached by a native path) reads back in native form, "/srv/files".
 std::string CurrentDirectory(char drive = 0);
 
 // Changes a drive's current directory, as DOS CHDIR does: a path naming
-// another drive changes that drive's directory and not the current drive.
-// False when the directory does not exist.
+// another drive changes that drive's directory and not the current drive,
+// and a native path changes the current drive's. DOS names never lead above
+// a drive's root. False when the directory does not exist.
 bool ChangeDirectory(std::string_view dosPath);
 
 // Forgets the drive table and the per-drive directories, and reads

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -91,6 +92,61 @@ TEST_F(DosPathTest, DriveRootThroughASymbolicLink) {
   EXPECT_EQ(CurrentDirectory(), "C:\\bbs");
   EXPECT_EQ(fs::current_path(), root_ + "/x/bbs");
   ASSERT_TRUE(ChangeDirectory("C:\\"));
+  EXPECT_EQ(CurrentDirectory(), "C:\\");
+}
+
+// With drives mapped, a path that begins with "/" is still the native path,
+// found without regard to case; "\" roots a path on the current drive.
+TEST_F(DosPathTest, NativePathsWhateverTheDrivesMap) {
+  Map("C=" + root_ + "/x,D=" + root_ + "/cd");
+  fs::current_path(root_ + "/x/bbs");
+  ResetDrives();
+  std::string upper = root_ + "/X/BBS/USER.HST";
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const struct {
+    std::string path, native;
+  } cases[] = {
+      {root_ + "/cd/games", root_ + "/cd/games"},
+      {upper, root_ + "/x/bbs/user.hst"},
+      {root_ + "/x\\bbs\\USER.HST", root_ + "/x/bbs/user.hst"},
+      {"/", "/"},
+      {"\\BBS\\USER.HST", root_ + "/x/bbs/user.hst"},
+      {"C:/BBS/USER.HST", root_ + "/x/bbs/user.hst"},
+      {"D:\\GAMES", root_ + "/cd/games"},
+      {"USER.HST", "user.hst"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ResolvePath(c.path), c.native) << c.path;
+}
+
+// A current directory outside every mapped drive reads back as the native
+// path, and changing back to what was read lands there again.
+TEST_F(DosPathTest, DirectoryOutsideTheDrivesReadsBackNative) {
+  Map("C=" + root_ + "/x,D=" + root_ + "/cd");
+  fs::current_path(root_);
+  ResetDrives();
+  EXPECT_EQ(CurrentDrive(), 'C');
+  EXPECT_EQ(CurrentDirectory(), root_);
+  EXPECT_EQ(ResolvePath("X\\BBS\\USER.HST"), "x/bbs/user.hst");
+  // ".." from outside a drive goes where it says.
+  ASSERT_TRUE(ChangeDirectory("x\\bbs\\..\\..\\cd"));
+  EXPECT_EQ(CurrentDirectory(), root_ + "/cd");
+  ASSERT_TRUE(ChangeDirectory(".."));
+  EXPECT_EQ(CurrentDirectory(), root_);
+  ASSERT_TRUE(ChangeDirectory("C:\\BBS"));
+  EXPECT_EQ(CurrentDirectory(), "C:\\bbs");
+  const std::string games = root_ + "/cd/games";
+  ASSERT_TRUE(ChangeDirectory(games));
+  EXPECT_EQ(CurrentDrive(), 'C');
+  EXPECT_EQ(CurrentDirectory(), games);
+  EXPECT_EQ(fs::current_path(), games);
+  EXPECT_EQ(CurrentDirectory('D'), "D:\\");
+  ASSERT_TRUE(ChangeDirectory("\\BBS"));
+  EXPECT_EQ(CurrentDirectory(), "C:\\bbs");
+  ASSERT_TRUE(ChangeDirectory(games));
+  // DOS names from inside a drive still stop at its root.
+  ASSERT_TRUE(ChangeDirectory("C:\\BBS\\..\\..\\.."));
+  EXPECT_EQ(CurrentDirectory(), "C:\\");
+  EXPECT_FALSE(ChangeDirectory(root_ + "/nowhere"));
   EXPECT_EQ(CurrentDirectory(), "C:\\");
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/dos_path.h"
 #include "platform/program_exit.h"
 #include "runtime/scripted_terminal_test.h"
 
@@ -130,6 +131,18 @@ TEST_F(ConfigFileTest, PathIsSearchedFromTheLastDirectory) {
   EXPECT_EQ(FindConfigFile("QOVTEST3.CNF"), bin + "/QOVTEST3.CNF");
   setenv("PATH", "", 1);
   EXPECT_EQ(FindConfigFile("QOVTEST3.CNF"), std::nullopt);
+}
+
+// The directories of a POSIX-form PATH are native, whatever the drives map.
+TEST_F(ConfigFileTest, PosixPathDirectoriesAreNativeWithDrivesMapped) {
+  Write(root_ / "bin" / "QOVTEST3.CNF", "x");
+  std::string bin = (root_ / "bin").string(), bbs = (root_ / "bbs").string();
+  setenv("QOV_DRIVES", ("C=" + bbs).c_str(), 1);
+  qov::platform::ResetDrives();
+  setenv("PATH", (bin + ":/usr/bin").c_str(), 1);
+  EXPECT_EQ(FindConfigFile("QOVTEST3.CNF"), bin + "\\QOVTEST3.CNF");
+  unsetenv("QOV_DRIVES");
+  qov::platform::ResetDrives();
 }
 
 TEST_F(ConfigFileTest, LoadConfigLoadsTheSchemesOfTheHostDirectory) {

@@ -2,6 +2,8 @@
 // back, the directory merged into it, the fatal ends, and what Quit saves.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "list_board.h"
 
 namespace qov::test {
@@ -161,4 +163,38 @@ TEST(FileListStartupTest, UnwritableListDirectory) {
 }
 
 }  // namespace
+// With drive C mapped elsewhere, a native directory on the command line (taken
+// in upper case like every argument) is still that directory, and so is a
+// current directory outside every drive.
+TEST(FileListStartupTest, NativeDirectoriesWithDrivesMapped) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string cwd;
+    std::string listAt;
+  };
+  ListBoard area;
+  area.board.MakeDir("c");
+  area.board.MakeDir("LISTS");
+  const std::string dir = area.board.Path("AREA");
+  const Case cases[] = {
+      {{dir}, "", "AREA/XXXXXXXX.XXX"},
+      {{dir, area.board.Path("LISTS") + "/games.lst"}, "", "LISTS/GAMES.LST"},
+      {{}, "AREA", "AREA/XXXXXXXX.XXX"},
+  };
+  for (const Case& c : cases) {
+    area.File("ONE.TXT", 1);
+    RunSpec spec;
+    spec.program = "qovfinf3";
+    spec.args = c.args;
+    spec.cwd = c.cwd;
+    spec.input = "QY";
+    spec.env = {{"QOV_DRIVES", "C=" + area.board.Path("c")}};
+    RunResult run = area.board.Run(spec);
+    EXPECT_EQ(run.exitCode, 0) << c.listAt;
+    EXPECT_EQ(area.List(c.listAt), ListLineBytes("ONE.TXT", 1, "", true)) << c.listAt;
+    std::remove(area.board.Path(c.listAt).c_str());
+  }
+  EXPECT_EQ(area.board.List("c"), std::vector<std::string>{});
+}
+
 }  // namespace qov::test

@@ -155,3 +155,36 @@ TEST(Doors, OtherDriveAndTheWayBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// With drive C mapped to a directory of its own, native paths still name
+// native places: the host main directory, a door's program, and the node's
+// directory outside every drive, from which relative entries run.
+TEST(Doors, NativePathsOnABoardWithDrivesMapped) {
+  Board b;
+  b.MakeDir("c");
+  b.MakeDir("host");
+  b.MakeDir("node/doors");
+  b.WriteScript("games/trivia", kShowArgs);
+  b.WriteScript("node/doors/where", kShowArgs);
+  b.WriteText("node/QOVENTR3.MNU",
+              {"HOSTMAIN:" + b.Path("host"), "D;T;Trivia;" + b.Path("games") + "/trivia 1",
+               "D;W;Where;doors\\WHERE.EXE 2", "D;N;Nope;/nowhere/NOPE.EXE", "X;Q;Quit"});
+  RunSpec spec = Shell({"CN", "HY"}, "TWN\rWQ");
+  spec.cwd = "node";
+  spec.env = {{"QOV_DRIVES", "C=" + b.Path("c")}};
+  spec.fakeTime = "2026-05-31 12:00:00";
+  auto r = b.Run(spec);
+  std::string screen = PlainScreen(
+      {Line("T", "Trivia"), Line("W", "Where"), Line("N", "Nope"), Line("Q", "Quit")});
+  std::string where = kPlainClear + "{" + b.Path("node/doors") + "}[2]\n\r\n" + screen;
+  EXPECT_EQ(r.out, screen + "T\r\n" + kPlainClear + "{" + b.Path("games") + "}[1]\n\r\n" +
+                       screen + "W\r\n" + where + "N\r\n" + kPlainClear +
+                       Error("Unable to run", "/NOWHERE/NOPE.EXE") + "\r\n" + screen + "W\r\n" +
+                       where + "Q\r\n");
+  EXPECT_EQ(b.Read("host/SYSTEM.ERR"), "QOVENTR3 31-05-26 Unable to run /NOWHERE/NOPE.EXE\r\n");
+  EXPECT_EQ(b.List("c"), std::vector<std::string>{});
+}
+
+}  // namespace
