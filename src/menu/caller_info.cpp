@@ -25,6 +25,25 @@ unsigned DatePart(std::string_view text, std::size_t at) {
   return (hi - '0') * 10u + (lo - '0');
 }
 
+// The value of a "P" or "S" word: nothing when the word has none, a
+// decimal number up to 65535, or false for anything else (a host that
+// passes junk there is misconfigured, and a wrong node or level is worse
+// than none).
+bool TakeNumber(std::string_view digits, std::optional<std::uint16_t>& value) {
+  if (digits.empty()) {
+    value.reset();
+    return true;
+  }
+  unsigned long n = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + static_cast<unsigned>(c - '0');
+    if (n > 65535) return false;
+  }
+  value = static_cast<std::uint16_t>(n);
+  return true;
+}
+
 std::string_view StripBlanks(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -60,6 +79,10 @@ bool ApplyWord(const std::string& word, CallerInfo& caller) {
     case 'N':
       if (yes) caller.isNewUser = true;
       return true;
+    case 'P':
+      return TakeNumber(rest, caller.node);
+    case 'S':
+      return TakeNumber(rest, caller.accessLevel);
     case 'V':
       caller.hostVersion = std::string(rest.substr(0, kVersionWidth));
       return true;

@@ -3,6 +3,8 @@
 // door command lines all work from these values.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,8 @@ struct CallerInfo {
   std::string hostVersion = "KD3";  // at most 4 characters
   bool showBanner = true;
   bool colourMode = false;       // handed to the colour output at start-up
+  std::optional<std::uint16_t> node;         // "P": the node the caller is on
+  std::optional<std::uint16_t> accessLevel;  // "S": the caller's access level
 
   // The member-list edition of the host ("M" as the version's second
   // character) is the only one with sub-sysop entries and update marks.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/system.h"
 
 using namespace qov::menu;
@@ -76,6 +78,34 @@ TEST(ParseCommandLine, DateFieldsThatAreNoNumbersReadAsZero) {
   EXPECT_EQ(p.caller.lastOn.month, 0u);
   EXPECT_EQ(p.caller.lastOn.year, 0u);
   EXPECT_EQ(Parse("D31-12-99-EXTRA-LONG").caller.lastOnText, "31-12-99-EX");
+}
+
+struct NumberCase {
+  const char* tail;
+  std::optional<std::uint16_t> node, level;
+};
+
+class NodeAndLevel : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(NodeAndLevel, Apply) {
+  const NumberCase& n = GetParam();
+  ParsedCommandLine p = Parse(n.tail);
+  ASSERT_EQ(p.error, CommandLineError::None) << n.tail;
+  EXPECT_EQ(p.caller.node, n.node) << n.tail;
+  EXPECT_EQ(p.caller.accessLevel, n.level) << n.tail;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, NodeAndLevel,
+    ::testing::Values(NumberCase{"FJOHN", std::nullopt, std::nullopt},  // empty without them
+                      NumberCase{"P3 S10", 3, 10},
+                      NumberCase{"s65535 p0", 0, 65535},
+                      NumberCase{"P007 P2", 7, std::nullopt},           // the first given wins
+                      NumberCase{"P S", std::nullopt, std::nullopt}));  // a word with no value
+
+TEST(ParseCommandLine, NodeAndLevelMustBeNumbers) {
+  for (const char* tail : {"P3X", "S-1", "S65536", "P99999999999999999999", "S1.5", "P+4"})
+    EXPECT_EQ(Parse(tail).error, CommandLineError::InvalidParameter) << tail;
 }
 
 TEST(ParseCommandLine, Errors) {
