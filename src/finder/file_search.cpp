@@ -54,13 +54,13 @@ class ResultsWriter {
 
 // Copies an area's matching lines into its block. False when Ctrl-C or a
 // failed write cut it short.
-bool SearchList(const std::string& listPath, const SearchPattern& pattern, ResultsWriter& out,
+bool SearchList(const std::string& listPath, const runtime::SearchPattern& pattern, ResultsWriter& out,
                 bool& areaFound) {
   platform::LineReader reader(listPath, kListLineWidth);
   std::string line;
   unsigned sincePoll = 0;
   while (reader.Next(line)) {
-    if (LineMatches(line, pattern)) {
+    if (runtime::LineMatches(line, pattern)) {
       out.Line(line);
       areaFound = true;
     }
@@ -75,7 +75,7 @@ bool SearchList(const std::string& listPath, const SearchPattern& pattern, Resul
 }
 
 // One area's block. False when the search must stop.
-bool SearchArea(const SearchSetup& setup, const FileArea& area, const SearchPattern& pattern,
+bool SearchArea(const SearchSetup& setup, const FileArea& area, const runtime::SearchPattern& pattern,
                 ResultsWriter& out, SearchOutcome& outcome) {
   Access access = DecideAccess(setup, area, outcome.missingMemberList);
   if (!outcome.missingMemberList.empty()) return false;
@@ -130,7 +130,7 @@ Access DecideAccess(const SearchSetup& setup, const FileArea& area, std::string&
   return DecideMemberList(setup.callerLevel, area.minLevel, hasList, member);
 }
 
-SearchOutcome RunSearch(const SearchSetup& setup, const SearchPattern& pattern) {
+SearchOutcome RunSearch(const SearchSetup& setup, const runtime::SearchPattern& pattern) {
   SearchOutcome outcome;
   if (setup.colourMode) runtime::ResetColour();
   setup.scratch->Create();

@@ -9,7 +9,7 @@
 #include "finder/access.h"
 #include "finder/file_area.h"
 #include "finder/mailbag.h"
-#include "finder/search_pattern.h"
+#include "runtime/search_pattern.h"
 #include "runtime/door_startup.h"
 
 namespace qov::finder {
@@ -51,6 +51,6 @@ Access DecideAccess(const SearchSetup& setup, const FileArea& area, std::string&
 
 // Searches the areas into a new results file, writing the progress line
 // and a dot per area to the caller.
-SearchOutcome RunSearch(const SearchSetup& setup, const SearchPattern& pattern);
+SearchOutcome RunSearch(const SearchSetup& setup, const runtime::SearchPattern& pattern);
 
 }  // namespace qov::finder

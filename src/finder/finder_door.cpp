@@ -8,7 +8,7 @@
 #include "finder/file_search.h"
 #include "finder/mailbag.h"
 #include "finder/member_list.h"
-#include "finder/search_text.h"
+#include "runtime/search_text.h"
 #include "platform/files.h"
 #include "platform/program_exit.h"
 #include "runtime/caller_input.h"
@@ -99,10 +99,10 @@ std::size_t ListBytes(const AreaTable& areas) {
 
 // A new search; false when the caller typed no search text.
 bool Search(Finder& f) {
-  SearchTextPrompt prompt;
+  runtime::SearchTextPrompt prompt;
   prompt.prompt = f.config.searchPrompt;
-  std::optional<SearchPattern> pattern =
-      f.caller.mailbagMode ? MatchAllPattern() : GetSearchText(prompt);
+  std::optional<runtime::SearchPattern> pattern =
+      f.caller.mailbagMode ? runtime::MatchAllPattern() : runtime::GetSearchText(prompt);
   if (!pattern) return false;
   if (!f.caller.mailbagMode && !f.config.cdRoots.empty())
     f.setup.excludeCd = !runtime::AskYesNo(f.config.includeCdPrompt, f.caller.hotKeyMode);

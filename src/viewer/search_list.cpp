@@ -19,7 +19,7 @@ constexpr unsigned kDotLines = 20;
 
 // Streams the matching lines of a file into the results file. False when
 // the results could not be written.
-bool CopyMatches(std::string_view fileName, const finder::SearchPattern& pattern,
+bool CopyMatches(std::string_view fileName, const runtime::SearchPattern& pattern,
                  const std::string& resultsFile, bool& found) {
   platform::File results = platform::OpenFile(resultsFile, platform::OpenMode::Create);
   bool ok = results.isOpen();
@@ -34,7 +34,7 @@ bool CopyMatches(std::string_view fileName, const finder::SearchPattern& pattern
       if (platform::HangupPending()) platform::ExitProgram(0);
       runtime::CheckBreak();
     }
-    if (finder::LineMatches(line, pattern)) {
+    if (runtime::LineMatches(line, pattern)) {
       found = true;
       buffer += line;
       buffer += "\r\n";
@@ -51,7 +51,7 @@ bool CopyMatches(std::string_view fileName, const finder::SearchPattern& pattern
 
 }  // namespace
 
-bool SearchList(std::string_view fileName, const finder::SearchPattern& pattern,
+bool SearchList(std::string_view fileName, const runtime::SearchPattern& pattern,
                 const runtime::ScratchDirectory& scratch) {
   runtime::ColourOutput& out = runtime::Colour();
   bool found = false;

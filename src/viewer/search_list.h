@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "finder/search_pattern.h"
+#include "runtime/search_pattern.h"
 #include "runtime/door_startup.h"
 
 namespace qov::viewer {
@@ -11,7 +11,7 @@ namespace qov::viewer {
 // Copies the matching lines of a file into the results file with the
 // waiting line and progress dots on the screen. A missing file is reported
 // as a system error that lets the door go on. True when a line matched.
-bool SearchList(std::string_view fileName, const finder::SearchPattern& pattern,
+bool SearchList(std::string_view fileName, const runtime::SearchPattern& pattern,
                 const runtime::ScratchDirectory& scratch);
 
 }  // namespace qov::viewer

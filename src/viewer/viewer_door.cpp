@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "finder/mailbag.h"
-#include "finder/search_text.h"
+#include "runtime/search_text.h"
 #include "platform/files.h"
 #include "platform/program_exit.h"
 #include "runtime/caller_input.h"
@@ -78,11 +78,11 @@ unsigned AskEntryNumber(const Viewer& v) {
 void SearchCommand(Viewer& v, char command) {
   unsigned n = command == 'A' && v.lastEntry != 0 ? v.lastEntry : AskEntryNumber(v);
   if (n == 0 || v.caller.searchBlocked) return;
-  finder::SearchTextPrompt prompt;
+  runtime::SearchTextPrompt prompt;
   prompt.prompt = v.config.searchPrompt;
   prompt.width = 60;
   prompt.lineEndsBefore = 2;
-  std::optional<finder::SearchPattern> pattern = finder::GetSearchText(prompt);
+  std::optional<runtime::SearchPattern> pattern = runtime::GetSearchText(prompt);
   if (!pattern) return;
   bool colour = runtime::Colour().colourMode;
   if (colour) runtime::ResetColour();

@@ -1,11 +1,11 @@
-#include "finder/search_text.h"
+#include "runtime/search_text.h"
 
 #include <string>
 
 #include "runtime/caller_input.h"
 #include "runtime/colour_output.h"
 
-namespace qov::finder {
+namespace qov::runtime {
 
 std::optional<SearchPattern> GetSearchText(const SearchTextPrompt& prompt) {
   for (int i = 0; i < prompt.lineEndsBefore; ++i) runtime::LineEnd();
@@ -22,4 +22,4 @@ std::optional<SearchPattern> GetSearchText(const SearchTextPrompt& prompt) {
   return pattern;
 }
 
-}  // namespace qov::finder
+}  // namespace qov::runtime

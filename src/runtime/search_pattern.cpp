@@ -1,8 +1,8 @@
-#include "finder/search_pattern.h"
+#include "runtime/search_pattern.h"
 
 #include "platform/wildcard.h"
 
-namespace qov::finder {
+namespace qov::runtime {
 
 SearchPattern BuildSearchPattern(std::string_view typed) {
   if (typed == "*") return MatchAllPattern();
@@ -28,4 +28,4 @@ bool LineMatches(std::string_view line, const SearchPattern& search) {
   return search.matchAll || search.compiled.Matches(line);
 }
 
-}  // namespace qov::finder
+}  // namespace qov::runtime

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string_view>
 
-#include "finder/search_pattern.h"
+#include "runtime/search_pattern.h"
 
-namespace qov::finder {
+namespace qov::runtime {
 
 struct SearchTextPrompt {
   std::string_view prompt = "^X1Search string :";
@@ -20,4 +20,4 @@ struct SearchTextPrompt {
 // ends follow and the pattern is returned.
 std::optional<SearchPattern> GetSearchText(const SearchTextPrompt& prompt);
 
-}  // namespace qov::finder
+}  // namespace qov::runtime

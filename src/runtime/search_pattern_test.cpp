@@ -1,8 +1,8 @@
-#include "finder/search_pattern.h"
+#include "runtime/search_pattern.h"
 
 #include <gtest/gtest.h>
 
-namespace qov::finder {
+namespace qov::runtime {
 namespace {
 
 TEST(SearchPattern, Building) {
@@ -46,4 +46,4 @@ TEST(SearchPattern, Matching) {
 }
 
 }  // namespace
-}  // namespace qov::finder
+}  // namespace qov::runtime

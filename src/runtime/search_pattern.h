@@ -1,5 +1,5 @@
-// Turning a caller's search text into the pattern a whole list line is
-// matched against: the text anywhere in the line.
+// Turning a caller's search text into the pattern a whole line is matched
+// against: the text anywhere in the line. Both doors search this way.
 #pragma once
 
 #include <string>
@@ -7,7 +7,7 @@
 
 #include "platform/wildcard.h"
 
-namespace qov::finder {
+namespace qov::runtime {
 
 struct SearchPattern {
   std::string pattern;     // upper case, with "*" and "?" wildcards
@@ -20,10 +20,10 @@ struct SearchPattern {
 // field, so a long text still matches anywhere in the line.
 SearchPattern BuildSearchPattern(std::string_view typed);
 
-// Every line (the unattended mailbag run).
+// A pattern that takes every line.
 SearchPattern MatchAllPattern();
 
-// True when a list line is one of the results.
+// True when the line is one of the results.
 bool LineMatches(std::string_view line, const SearchPattern& search);
 
-}  // namespace qov::finder
+}  // namespace qov::runtime
