@@ -1,0 +1,61 @@
+#!/bin/sh
+# The layers of src/: every #include "folder/file.h" of a source folder must
+# point down (platform at the bottom, the door runtime above it, the
+# programs on top) or be one of the few named links between programs.
+# Tests beside a module may also use the test harness.
+#
+# Usage: check_layers.sh SRC_DIR
+# Prints every include that breaks the table and ends with exit code 1 when
+# there is one.
+set -u
+src=${1:?usage: check_layers.sh SRC_DIR}
+
+# Folder: what its files may include besides their own folder. A folder
+# name allows all of it, folder/file.h that one header.
+allowed() {
+  programs="runtime platform"
+  case $1 in
+    platform) echo "" ;;
+    runtime) echo "platform" ;;
+    # The file finder reads the caller's access level from the user record.
+    finder) echo "$programs users/user_record.h" ;;
+    # The file viewer adds its results to the finder's mailbag.
+    viewer) echo "$programs finder/mailbag.h" ;;
+    # The message tool validates users by their record and edits fields
+    # with the user tool's field line editor.
+    messages) echo "$programs users/user_record.h users/field_editor.h" ;;
+    # The file list editor edits descriptions with the same line editor.
+    filelist) echo "$programs users/field_editor.h" ;;
+    menu | users | bulletins | converter | typer | launcher | datecheck | node) echo "$programs" ;;
+    *) return 1 ;;
+  esac
+}
+
+status=0
+for dir in "$src"/*/; do
+  folder=$(basename "$dir")
+  if ! allow=$(allowed "$folder"); then
+    echo "src/$folder: a folder the layer table does not know (tests/layers/check_layers.sh)"
+    status=1
+    continue
+  fi
+  for file in "$dir"*; do
+    [ -f "$file" ] || continue
+    name=$(basename "$file")
+    extra=
+    case $name in *_test.cpp | *_test.h) extra=harness ;; esac
+    # Each quoted include with a folder: "folder/file.h".
+    for inc in $(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([a-z_0-9]*\/[^"]*\)".*/\1/p' "$file"); do
+      target=${inc%%/*}
+      ok=no
+      for a in "$folder" $allow $extra; do
+        if [ "$a" = "$target" ] || [ "$a" = "$inc" ]; then ok=yes; fi
+      done
+      if [ $ok = no ]; then
+        echo "src/$folder/$name: includes \"$inc\", which $folder may not use"
+        status=1
+      fi
+    done
+  done
+done
+exit $status
