@@ -88,7 +88,8 @@ int Main(int argc, char** argv) {
   if (programFile && !everyTime) {
     std::optional<FileStamp> stamp = GetFileStamp(*programFile);
     if (stamp && stamp->month == today.month && stamp->day == today.day) {
-      SetFileStamp(*programFile, stampNow);
+      // A stamp that cannot be renewed only means the next run looks again.
+      (void)SetFileStamp(*programFile, stampNow);
       return 0;
     }
   }
@@ -114,7 +115,8 @@ int Main(int argc, char** argv) {
   }
   // Stamped only once the bulletin is written, so that a run that failed
   // can be repeated the same day.
-  if (programFile) SetFileStamp(*programFile, stampNow);
+  // Without the stamp the bulletin is only written again by the next run.
+  if (programFile) (void)SetFileStamp(*programFile, stampNow);
   ConsoleWrite(std::string(kLine) + "List created for " + dateText + "\r\n");
   return 0;
 }

@@ -85,7 +85,9 @@ int RunChecker(Checker which, const std::vector<std::string>& params, const Mome
   Moment last = FromStamp(*stamp);
   bool due = which == Checker::Dagvisor ? DueToday(last, now) : DueByRule(*rule, last, now);
   // DAGVISOR keeps the time of every run; TIRVAMOL only that of the due ones.
-  if (due || which == Checker::Dagvisor) platform::SetFileStamp(path, ToStamp(now));
+  // The answer is the exit code alone; a stamp that cannot be set only
+  // makes the next run find the job due again.
+  if (due || which == Checker::Dagvisor) (void)platform::SetFileStamp(path, ToStamp(now));
   int code = due ? kDue : kNotDue;
   platform::SetBreakExitCode(code);
   return code;

@@ -68,7 +68,10 @@ UserCheck ValidateUser(Tool& tool, std::string_view name, bool checkOnly) {
   if (!level.empty()) {
     int value = static_cast<unsigned char>(level[0]) - '0';
     record.validationLevel = static_cast<std::uint8_t>(value < 0 || value > 9 ? 9 : value);
-    file.RewriteLast(record);
+    if (!file.RewriteLast(record)) {
+      Notice(tool, "Unable to write USER.HST. Press any key.");
+      return result;
+    }
   }
   result.pass = true;
   return result;
@@ -159,7 +162,8 @@ void IncludeAuthor(Tool& tool) {
     Notice(tool, "No Member list for this Area. Press any key.");
     return;
   }
-  AddToMemberList(tool, tool.browser.current.from);
+  // The list shows its own notice when the name could not be added.
+  (void)AddToMemberList(tool, tool.browser.current.from);
 }
 
 }  // namespace qov::messages

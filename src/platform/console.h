@@ -32,7 +32,7 @@ void ConsoleFlush();
 bool RedirectOutputToFile(std::string_view dosPath);
 // Closes the redirected file and switches back to the console; false when
 // the file could not be written completely (the old file then stays).
-bool RestoreConsoleOutput();
+[[nodiscard]] bool RestoreConsoleOutput();
 // True when QOV_CHARSET asks for UTF-8 output.
 bool ConsoleUtf8();
 

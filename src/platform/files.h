@@ -52,14 +52,14 @@ class File {
   bool ReadExact(void* buf, std::size_t n);
   // Writes all n bytes (retrying short writes); false on an error. A write
   // to a file opened for appending that fails part-way is taken back.
-  bool Write(const void* buf, std::size_t n);
-  bool Write(std::string_view text) { return Write(text.data(), text.size()); }
+  [[nodiscard]] bool Write(const void* buf, std::size_t n);
+  [[nodiscard]] bool Write(std::string_view text) { return Write(text.data(), text.size()); }
   bool Seek(std::uint64_t position);
   std::optional<std::uint64_t> Position();
   std::optional<std::uint64_t> Size();
   // Cuts the file at the current position.
-  bool Truncate();
-  bool Sync();
+  [[nodiscard]] bool Truncate();
+  [[nodiscard]] bool Sync();
   bool Close();
 
  private:
@@ -89,7 +89,7 @@ std::optional<std::uint64_t> FileSize(std::string_view dosPath);
 bool SameFile(std::string_view dosPathA, std::string_view dosPathB);
 
 std::optional<FileStamp> GetFileStamp(std::string_view dosPath);
-bool SetFileStamp(std::string_view dosPath, const FileStamp& stamp);
+[[nodiscard]] bool SetFileStamp(std::string_view dosPath, const FileStamp& stamp);
 
 struct DirEntry {
   std::string name;
@@ -119,8 +119,8 @@ class ReplaceFile {
 
   bool isOpen() const { return file_.isOpen(); }
   File& file() { return file_; }
-  bool Write(std::string_view bytes) { return file_.Write(bytes); }
-  bool Commit();
+  [[nodiscard]] bool Write(std::string_view bytes) { return file_.Write(bytes); }
+  [[nodiscard]] bool Commit();
   // Drops the new contents and leaves the old file.
   void Abandon();
   int error() const { return error_ ? error_ : file_.error(); }

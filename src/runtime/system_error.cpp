@@ -69,7 +69,7 @@ void SystemError(std::string_view text, std::string_view object, bool fatal) {
     platform::File log = platform::OpenFile(path, platform::OpenMode::Append);
     // A log that cannot be written is not reported: the caller has seen the
     // message already.
-    if (log) log.Write(SystemErrorLine(style.programName, FormatDate(), text, object));
+    if (log) (void)log.Write(SystemErrorLine(style.programName, FormatDate(), text, object));
   }
   if (fatal) platform::ExitProgram(0);
 }

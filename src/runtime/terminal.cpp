@@ -18,7 +18,9 @@ class Console final : public Terminal {
   // A ^Z in a text is its planned end: output going into a file keeps what
   // was written up to it.
   void EndProgram() override {
-    platform::RestoreConsoleOutput();
+    // A door ends with 0 whatever happened; output that could not be
+    // written completely leaves the old file in place.
+    (void)platform::RestoreConsoleOutput();
     platform::ExitProgram(0);
   }
 };

@@ -118,7 +118,13 @@ class Browser {
     if (!file_->SeekRecord(index_) || !file_->Next(record_)) platform::ExitProgram(0);
   }
 
-  void WriteBack() { file_->RewriteLast(record_); }
+  // A record that could not be written back is said so before the browser
+  // moves on.
+  void WriteBack() {
+    if (file_->RewriteLast(record_)) return;
+    Say(std::string(kClearLine) + "Unable to write " + path_ + ". Press any key.");
+    WaitAnyKey();
+  }
 
   void Show() {
     Say(std::string(kClearLine) + RecordLine(record_) + "\r\n" + std::string(kCommandLine));

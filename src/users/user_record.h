@@ -66,11 +66,11 @@ class UserFile {
   // pattern; the position is then just behind it.
   std::optional<UserRecord> FindByName(std::string_view pattern);
   // Writes the record just read back in its place.
-  bool RewriteLast(const UserRecord& record);
+  [[nodiscard]] bool RewriteLast(const UserRecord& record);
   // Removes the record just read; the records behind it move down one place
   // and record then holds the one that moved into its place (unchanged when
   // it was the last).
-  bool RemoveLast(UserRecord& record);
+  [[nodiscard]] bool RemoveLast(UserRecord& record);
   // Whole records in the file.
   std::uint64_t Count();
   bool readOnly() const { return file_.readOnly(); }

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   static ReplaceFile* pending = nullptr;
   if (rewrite) {
     pending = new ReplaceFile("OUT.TXT");
-    pending->Write("new");
+    if (!pending->Write("new")) return 4;
   }
   if (argc > 2 && std::string(argv[1]) == "redirect") {
     // Output into the named file; it is completed only on the key c.

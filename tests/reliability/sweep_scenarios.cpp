@@ -218,6 +218,7 @@ std::vector<Scenario> CrashScenarios() {
     s.watched = {"USER.HST"};
     s.inPlace = true;
     s.repeatable = false;  // the toggles flip back
+    s.fullDiskMessage = "USER.HST. Press any key.";
     list.push_back(s);
   }
   const int headers = Size(2000, 60000);
