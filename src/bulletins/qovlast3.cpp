@@ -66,13 +66,10 @@ Options ReadCommandLine(const std::vector<std::string>& words) {
 // Y or N, read as single keys; every other key is ignored.
 bool AskYes() {
   for (;;) {
-    int key = ReadKey();
-    if (key == 0) {
-      ReadKey();  // the scan code of an extended key
-      continue;
-    }
-    if (key == 'y' || key == 'Y') return true;
-    if (key == 'n' || key == 'N') return false;
+    KeyEvent key = ReadKeyEvent();
+    if (key.extended) continue;
+    if (key.code == 'y' || key.code == 'Y') return true;
+    if (key.code == 'n' || key.code == 'N') return false;
   }
 }
 

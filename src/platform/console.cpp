@@ -309,6 +309,10 @@ int ReadKey(bool watchBreak) {
   }
 }
 
+KeyEvent ReadKeyEvent(bool watchBreak) {
+  return NextKeyEvent([watchBreak] { return ReadKey(watchBreak); });
+}
+
 bool KeyWaiting() {
   Console& c = C();
   ConsoleFlush();

@@ -61,6 +61,22 @@ void SetKeyWaitHook(void (*hook)());
 // key gives 0 and then its scan code on the next call. With watchBreak a
 // Ctrl-C is the break event and is not returned as a key.
 int ReadKey(bool watchBreak = false);
+
+// A key as one event: its byte, or the scan code of an extended key.
+struct KeyEvent {
+  int code = 0;
+  bool extended = false;
+};
+// The next key event from a reader of key bytes that gives an extended key
+// as 0 and then its scan code (ReadKey, or a program's own reader in tests).
+template <typename ReadByte>
+KeyEvent NextKeyEvent(ReadByte&& readByte) {
+  int code = readByte();
+  if (code != 0) return {code, false};
+  return {readByte(), true};
+}
+// Waits for one key event.
+KeyEvent ReadKeyEvent(bool watchBreak = false);
 // True when a key can be read without waiting.
 bool KeyWaiting();
 // Looks at the keys already typed, without waiting: when the next one is

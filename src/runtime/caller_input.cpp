@@ -3,6 +3,7 @@
 // rub-outs and line ends are written directly.
 #include "runtime/caller_input.h"
 
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/text_lines.h"
 #include "runtime/colour_output.h"
@@ -43,9 +44,8 @@ int ReadKey() { return Colour().terminal().ReadKey(false); }
 
 int ReadPlainKey() {
   for (;;) {
-    int key = ReadKey();
-    if (key != 0) return key;
-    ReadKey();  // the scan code of an extended key
+    platform::KeyEvent key = platform::NextKeyEvent([] { return ReadKey(); });
+    if (!key.extended) return key.code;
   }
 }
 
@@ -136,12 +136,9 @@ bool AskYesNo(std::string_view prompt, bool hotKeyMode) {
 bool AskYesNoShownDefault() {
   char key;
   for (;;) {
-    int k = Colour().terminal().ReadKey(true);
-    if (k == 0) {
-      Colour().terminal().ReadKey(false);
-      continue;
-    }
-    key = k == '\r' ? 'Y' : Upper(k);
+    platform::KeyEvent k = platform::NextKeyEvent([] { return Colour().terminal().ReadKey(true); });
+    if (k.extended) continue;
+    key = k.code == '\r' ? 'Y' : Upper(k.code);
     if (key == 'Y' || key == 'N') break;
   }
   WriteCoded("^H");

@@ -150,12 +150,9 @@ bool Typer::MorePrompt() {
   TypeLine("More Y/N: ");
   io_.beforeWait();
   for (;;) {
-    int key = io_.readKey();
-    if (key == 0) {
-      io_.readKey();  // an extended key's scan code
-      continue;
-    }
-    key = std::toupper(key);
+    pf::KeyEvent event = pf::NextKeyEvent(io_.readKey);
+    if (event.extended) continue;
+    int key = std::toupper(event.code);
     if (key == 'N') return false;
     if (key == 'Y' || key == 13) break;
   }
