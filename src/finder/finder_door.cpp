@@ -88,15 +88,6 @@ void StartUp(Finder& f) {
   f.scratch.DeleteResults();
 }
 
-// The size of all list files: room for an addition of every line.
-std::size_t ListBytes(const AreaTable& areas) {
-  std::size_t total = 0;
-  for (const FileArea& area : areas.areas)
-    if (std::optional<std::uint64_t> size = platform::FileSize(AreaListPath(area)))
-      total += static_cast<std::size_t>(*size);
-  return total;
-}
-
 // A new search; false when the caller typed no search text.
 bool Search(Finder& f) {
   runtime::SearchTextPrompt prompt;
@@ -108,8 +99,7 @@ bool Search(Finder& f) {
     f.setup.excludeCd = !runtime::AskYesNo(f.config.includeCdPrompt, f.caller.hotKeyMode);
   std::optional<MailbagAddition> addition;
   if (f.caller.mailbagMode) {
-    addition.emplace(StripRule::Finder);
-    addition->Reserve(ListBytes(f.areas));
+    addition.emplace(f.config.hostMainDir, StripRule::Finder);
     f.setup.mailbagCopy = &*addition;
   }
   SearchOutcome outcome = RunSearch(f.setup, *pattern);
@@ -123,7 +113,7 @@ bool Search(Finder& f) {
     runtime::SystemError("Unable to write ", outcome.unwritable, false);
     runtime::SetBreakFlag(true);
   } else if (addition) {
-    AppendToMailbag(f.config.hostMainDir, addition->Finish(), MailbagOptions{});
+    AppendToMailbag(f.config.hostMainDir, *addition, MailbagOptions{});
   }
   return true;
 }

@@ -1,5 +1,7 @@
-// An addition is built whole and appended with one write, so two nodes
-// adding at the same moment never mix their lines.
+// An addition is built whole in a private file and then appended with one
+// copy under the mailbag's lock, so two nodes adding at the same moment
+// never mix their lines, and a large addition takes no more memory than a
+// small one.
 #include "finder/mailbag.h"
 
 #include <cstdio>
@@ -13,42 +15,54 @@
 namespace qov::finder {
 namespace {
 constexpr std::size_t kLineWidth = 513;
+constexpr std::size_t kFlushSize = 256 * 1024;
+}  // namespace
+
+MailbagAddition::MailbagAddition(std::string_view hostMainDir, StripRule strip)
+    : strip_(strip), file_(platform::OpenPrivateFile(hostMainDir)) {
+  failed_ = !file_.isOpen();
+  buffer_.reserve(kFlushSize + kLineWidth + 2);
+}
+
+void MailbagAddition::Flush() {
+  if (!failed_ && !buffer_.empty() && !file_.Write(buffer_)) failed_ = true;
+  buffer_.clear();
 }
 
 void MailbagAddition::AddResultsLine(std::string_view line) {
   do {
-    AppendStripped(text_, line.substr(0, kLineWidth), strip_);
-    text_ += "\r\n";
+    AppendStripped(buffer_, line.substr(0, kLineWidth), strip_);
+    buffer_ += "\r\n";
+    if (buffer_.size() >= kFlushSize) Flush();
     line.remove_prefix(std::min(line.size(), kLineWidth));
   } while (!line.empty());
 }
 
 void MailbagAddition::AddResultsFile(std::string_view resultsPath) {
-  if (std::optional<std::uint64_t> size = platform::FileSize(resultsPath))
-    text_.reserve(text_.size() + static_cast<std::size_t>(*size) + 83);
   platform::LineReader reader(resultsPath, kLineWidth);
   std::string line;
   while (reader.Next(line)) {
-    AppendStripped(text_, line, strip_);
-    text_ += "\r\n";
+    AppendStripped(buffer_, line, strip_);
+    buffer_ += "\r\n";
+    if (buffer_.size() >= kFlushSize) Flush();
   }
 }
 
-std::string MailbagAddition::Finish() {
-  text_.append(79, '-');
-  text_ += "\r\n";
-  return std::move(text_);
+bool MailbagAddition::Finish() {
+  buffer_.append(79, '-');
+  buffer_ += "\r\n";
+  Flush();
+  return !failed_;
 }
 
 unsigned MailbagSizeK(std::uint64_t bytes) { return static_cast<unsigned>(bytes / 1024 + 1); }
 
-bool AppendToMailbag(std::string_view hostMainDir, const std::string& addition,
+bool AppendToMailbag(std::string_view hostMainDir, MailbagAddition& addition,
                      const MailbagOptions& options) {
   std::string path = std::string(hostMainDir) + std::string(kMailbagName);
-  platform::File mailbag = platform::OpenFile(path, platform::OpenMode::Append);
   std::optional<std::uint64_t> size;
-  if (mailbag && mailbag.Write(addition)) size = mailbag.Size();
-  mailbag.Close();
+  if (addition.Finish()) size = platform::AppendWholeFile(path, addition.file());
+  addition.file().Close();
 
   runtime::LineEnd();
   runtime::LineEnd();
@@ -67,9 +81,9 @@ bool AppendToMailbag(std::string_view hostMainDir, const std::string& addition,
 
 bool AddToMailbag(std::string_view hostMainDir, std::string_view resultsPath,
                   const MailbagOptions& options) {
-  MailbagAddition addition(options.strip);
+  MailbagAddition addition(hostMainDir, options.strip);
   addition.AddResultsFile(resultsPath);
-  return AppendToMailbag(hostMainDir, addition.Finish(), options);
+  return AppendToMailbag(hostMainDir, addition, options);
 }
 
 }  // namespace qov::finder

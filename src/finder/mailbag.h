@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "finder/strip_codes.h"
+#include "platform/files.h"
 
 namespace qov::finder {
 
@@ -19,32 +20,37 @@ struct MailbagOptions {
 };
 
 // One addition, built from the results line by line: every line stripped
-// of its codes with CR LF, then 79 "-" and CR LF.
+// of its codes with CR LF, then 79 "-" and CR LF. It is written as it grows
+// to a private file beside the mailbag, so its size costs no memory.
 class MailbagAddition {
  public:
-  explicit MailbagAddition(StripRule strip) : strip_(strip) {}
+  MailbagAddition(std::string_view hostMainDir, StripRule strip);
   // A line as it was written to the results file; it comes out as the
   // file would give it back (in pieces of 513 characters).
   void AddResultsLine(std::string_view line);
-  // Room for this many more bytes.
-  void Reserve(std::size_t bytes) { text_.reserve(text_.size() + bytes); }
   // Every line of a results file.
   void AddResultsFile(std::string_view resultsPath);
-  // The addition with its separator line.
-  std::string Finish();
+  // Adds the separator line; false when the addition could not be written
+  // whole.
+  bool Finish();
+  platform::File& file() { return file_; }
 
  private:
+  void Flush();
+
   StripRule strip_;
-  std::string text_;
+  platform::File file_;
+  std::string buffer_;
+  bool failed_ = false;
 };
 
 // The size shown to the caller: whole kilobytes plus one.
 unsigned MailbagSizeK(std::uint64_t bytes);
 
-// Appends an addition in one write and tells the caller the mailbag's new
-// size. On a failed write the caller is not told of an addition, the
+// Finishes an addition, appends it whole and tells the caller the mailbag's
+// new size. On a failed write the caller is not told of an addition, the
 // failure goes to the error log, and false is returned.
-bool AppendToMailbag(std::string_view hostMainDir, const std::string& addition,
+bool AppendToMailbag(std::string_view hostMainDir, MailbagAddition& addition,
                      const MailbagOptions& options);
 
 // Appends the results file (AddResultsFile, then AppendToMailbag).

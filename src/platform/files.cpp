@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,6 +60,66 @@ ssize_t SysWrite(int fd, const void* buf, std::size_t n) {
   ssize_t done = ::write(fd, buf, n);
   if (done > 0) bytesWritten += done;
   return done;
+}
+
+// One positioned write through the test seam.
+ssize_t SysPwrite(int fd, const void* buf, std::size_t n, off_t at) {
+  if (faults.failWriteAfterBytes >= 0) {
+    long long room = faults.failWriteAfterBytes - bytesWritten;
+    if (room <= 0) {
+      errno = ENOSPC;
+      return -1;
+    }
+    n = std::min<std::size_t>(n, static_cast<std::size_t>(room));
+  }
+  ssize_t done = ::pwrite(fd, buf, n, at);
+  if (done > 0) bytesWritten += done;
+  return done;
+}
+
+// Copies n bytes from the start of from to to at offset at: inside the
+// kernel where the file system can, else through a buffer. False on an
+// error, with errno set; out is then the end of what was written.
+bool CopyBytes(int from, int to, off_t at, std::uint64_t n, off_t& out) {
+  off_t in = 0;
+  out = at;
+  bool kernel = faults.failWriteAfterBytes < 0;
+  while (n > 0 && kernel) {
+    ssize_t done = ::copy_file_range(from, &in, to, &out, n, 0);
+    if (done > 0) {
+      n -= static_cast<std::uint64_t>(done);
+      continue;
+    }
+    if (done < 0 && errno == EINTR) continue;
+    if (done == 0) {
+      errno = EIO;  // the source ended early
+      return false;
+    }
+    if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+    kernel = false;
+  }
+  std::vector<char> buf(n > 0 ? 256 * 1024 : 0);
+  while (n > 0) {
+    ssize_t got = ::pread(from, buf.data(), std::min<std::uint64_t>(n, buf.size()), in);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      if (got == 0) errno = EIO;
+      return false;
+    }
+    for (ssize_t put = 0; put < got;) {
+      ssize_t done = SysPwrite(to, buf.data() + put, static_cast<std::size_t>(got - put), out);
+      if (done < 0 && errno == EINTR) continue;
+      if (done <= 0) {
+        if (done == 0) errno = EIO;
+        return false;
+      }
+      put += done;
+      out += done;
+    }
+    in += got;
+    n -= static_cast<std::uint64_t>(got);
+  }
+  return true;
 }
 
 std::string Native(std::string_view dosPath) {
@@ -423,6 +484,76 @@ void ReplaceFile::Abandon() {
   file_.Close();
   if (!temp_.empty()) ::unlink(temp_.c_str());
   UntrackTemp(slot_);
+}
+
+File OpenPrivateFile(std::string_view dosDir) {
+  std::optional<std::string> native = ResolvePath(dosDir.empty() ? std::string_view(".") : dosDir);
+  if (!native || native->empty()) {
+    lastOpenError = ENOENT;
+    return File();
+  }
+  int fd;
+  do fd = ::open(native->c_str(), O_RDWR | O_TMPFILE | O_EXCL | O_CLOEXEC, 0600);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    // A file system without nameless files: a name that goes at once.
+    std::string name = *native + "/.qovprivate.XXXXXX";
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) ::unlink(name.c_str());
+  }
+  if (fd < 0) {
+    lastOpenError = errno;
+    return File();
+  }
+  return File(fd, *native, false);
+}
+
+std::optional<std::uint64_t> AppendWholeFile(std::string_view dosPath, File& source) {
+  struct stat st;
+  if (!source.isOpen() || ::fstat(source.fd(), &st) != 0) {
+    lastOpenError = source.isOpen() ? errno : EBADF;
+    return std::nullopt;
+  }
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  // Not opened for appending: the lock already keeps the other writers
+  // out, and the kernel copies only into a file at a known offset.
+  File file = OpenFile(dosPath, OpenMode::ReadWrite);
+  if (!file && LastOpenError() == ENOENT) {
+    std::optional<std::string> native = ResolvePath(dosPath);
+    int fd = native && !native->empty()
+                 ? ::open(native->c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)
+                 : -1;
+    if (fd < 0) {
+      lastOpenError = native && !native->empty() ? errno : ENOENT;
+      return std::nullopt;
+    }
+    file = File(fd, *native, false);
+  }
+  if (!file) return std::nullopt;
+  int rc;
+  do rc = ::flock(file.fd(), LOCK_EX); while (rc != 0 && errno == EINTR);
+  if (rc != 0 || ::fstat(file.fd(), &st) != 0) {
+    lastOpenError = errno;
+    return std::nullopt;
+  }
+  const off_t start = st.st_size;
+  off_t end = start;
+  if (!CopyBytes(source.fd(), file.fd(), start, size, end)) {
+    int error = errno;
+    // Cut off what came of this addition, unless a writer that takes no
+    // lock has put something behind it.
+    if (::fstat(file.fd(), &st) == 0 && st.st_size <= end) {
+      int cut = ::ftruncate(file.fd(), start);
+      (void)cut;
+    }
+    lastOpenError = error;
+    return std::nullopt;
+  }
+  if (!file.Close()) {
+    lastOpenError = file.error();
+    return std::nullopt;
+  }
+  return static_cast<std::uint64_t>(start) + size;
 }
 
 void RemoveLiveTemporaryFiles() {

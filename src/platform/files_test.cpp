@@ -139,4 +139,34 @@ TEST_F(FilesTest, AppendThatFailsPartWayIsTakenBack) {
   EXPECT_EQ(ReadWholeFile(P("SYSTEM.ERR")), "first line\r\n");
 }
 
+// An addition built in a private file goes on the end of a shared one
+// whole, or not at all; the private file leaves nothing in the directory.
+TEST_F(FilesTest, WholeFileAppendedOrNothing) {
+  const std::string addition(300000, 'a');
+  auto privateFile = [&] {
+    File f = OpenPrivateFile(dir_);
+    EXPECT_TRUE(f.Write(addition));
+    return f;
+  };
+  {
+    File f = privateFile();
+    EXPECT_EQ(AppendWholeFile(P("MAILBAG.MSG"), f), addition.size());  // made when missing
+  }
+  std::ofstream(P("MAILBAG.MSG"), std::ios::app) << "x";
+  {
+    File f = privateFile();
+    EXPECT_EQ(AppendWholeFile(P("mailbag.msg"), f), 2 * addition.size() + 1);
+  }
+  EXPECT_EQ(ReadWholeFile(P("MAILBAG.MSG")), addition + "x" + addition);
+  {
+    File f = privateFile();
+    SetFaultsForTest({100000, false, false});
+    EXPECT_FALSE(AppendWholeFile(P("MAILBAG.MSG"), f));
+    EXPECT_EQ(LastOpenError(), ENOSPC);
+    SetFaultsForTest({});
+  }
+  EXPECT_EQ(FileSize(P("MAILBAG.MSG")), 2 * addition.size() + 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
 }  // namespace

@@ -99,7 +99,8 @@ TEST_P(DiskFull, EveryFailedWriteLeavesTheOldFile) {
   for (const TracedCall& c : calls) {
     bool onWork = !FilesOfCall(s, b, c.line).empty();
     bool creates = c.name == "openat" && c.line.find("O_CREAT") != std::string::npos;
-    if (onWork && (c.name == "write" || creates)) targets.push_back(c);
+    bool writes = c.name == "write" || c.name == "pwrite64" || c.name == "copy_file_range";
+    if (onWork && (writes || creates)) targets.push_back(c);
   }
   ASSERT_FALSE(targets.empty());
   int failed = 0;

@@ -230,7 +230,7 @@ std::optional<termios> Child::TerminalModes() const {
 }
 
 const char* const kFileCalls =
-    "openat,open,creat,write,writev,pwrite64,fsync,fdatasync,close,rename,renameat,renameat2,"
+    "openat,open,creat,write,writev,pwrite64,copy_file_range,fsync,fdatasync,close,rename,renameat,renameat2,"
     "unlink,unlinkat,ftruncate,truncate,mkdir,mkdirat,rmdir,fchmod";
 
 namespace {
