@@ -137,7 +137,7 @@ Move FollowLink(Tool& tool, Direction d) {
 }
 
 // One command key; commands of all-messages mode only work there.
-Move Command(Tool& tool, Key key) {
+Move Command(Tool& tool, pf::KeyEvent key) {
   BrowserState& b = tool.browser;
   bool all = !tool.newMail();
   if (key.extended) {
@@ -194,7 +194,7 @@ Move Command(Tool& tool, Key key) {
 Move Commands(Tool& tool) {
   if (tool.purgeConfirm()) return KillMessage(tool);
   for (;;) {
-    Move m = Command(tool, ReadCommandKey());
+    Move m = Command(tool, pf::ReadKeyEvent(true));
     if (m.kind != Move::Kind::Stay) return m;
   }
 }

@@ -53,12 +53,6 @@ void PutCommandLine(std::string_view line) {
 
 }  // namespace
 
-Key ReadCommandKey() {
-  int c = pf::ReadKey(true);
-  if (c != 0) return {c, false};
-  return {pf::ReadKey(true), true};
-}
-
 void SetUpScreen(Tool& tool) {
   pf::WindowSpec plain;
   plain.saveUnder = false;
@@ -100,7 +94,7 @@ BoxAnswer MessageBox(Tool& tool, std::string_view text, char defaultAnswer, bool
   }
   pf::PutText(text);
   pf::PutChar(static_cast<unsigned char>(question ? defaultAnswer : ' '));
-  Key key = ReadCommandKey();
+  pf::KeyEvent key = pf::ReadKeyEvent(true);
   pf::CloseWindow(tool.windows.popup);
   pf::ShowCursor(false);
   pf::SelectWindow(previous);
@@ -222,7 +216,7 @@ void ShowText(Tool& tool) {
         pf::GotoXY(0, row);
         Put("More? ", pf::kLightCyan);
         Put("Y/N", pf::kYellow);
-        Key key = ReadCommandKey();
+        pf::KeyEvent key = pf::ReadKeyEvent(true);
         if (key.extended || (key.code != 'Y' && key.code != 'y' && key.code != '\r')) break;
         pf::SetTextAttr(pf::kGreyOnBlack);
         pf::ScrollUp(kPageLines - 1);

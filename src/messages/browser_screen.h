@@ -8,15 +8,9 @@
 #include <string_view>
 
 #include "messages/tool_state.h"
+#include "platform/console.h"
 
 namespace qov::messages {
-
-// A key: a byte, or the scan code of an extended key.
-struct Key {
-  int code = 0;
-  bool extended = false;
-};
-Key ReadCommandKey();
 
 enum class BoxAnswer { Yes, No, Escape };
 
