@@ -256,10 +256,8 @@ bool Edit(std::span<char> field, const EditOptions& options) {
   view.Mode(editor.insert());
   view.Draw(editor.text(), editor.cursor());
   for (;;) {
-    int key = pf::ReadKey(true);
-    bool extended = key == 0;
-    if (extended) key = pf::ReadKey(true);
-    FieldEditor::Outcome outcome = editor.Key(key, extended);
+    pf::KeyEvent key = pf::ReadKeyEvent(true);
+    FieldEditor::Outcome outcome = editor.Key(key.code, key.extended);
     if (editor.modeChanged()) view.Mode(editor.insert());
     if (editor.textChanged()) {
       view.Draw(editor.text(), editor.cursor());

@@ -48,7 +48,7 @@ Command LetterCommand(char c) {
   }
 }
 
-Command KeyCommand(const ToolKey& key) {
+Command KeyCommand(const platform::KeyEvent& key) {
   if (key.extended) {
     switch (key.code) {
       case platform::kRight: return Command::Next;
@@ -131,7 +131,7 @@ class Browser {
   }
 
   Command ReadCommand() {
-    if (!lineCommands_) return KeyCommand(ReadToolKey());
+    if (!lineCommands_) return KeyCommand(platform::ReadKeyEvent(true));
     // A line of at most one character; an empty line shows the record again.
     std::string line = runtime::ReadLine(1);
     if (line.empty()) return Command::None;

@@ -6,17 +6,11 @@ namespace qov::users {
 
 void Say(std::string_view text) { platform::ConsoleWrite(text); }
 
-ToolKey ReadToolKey() {
-  int key = platform::ReadKey(true);
-  if (key == 0) return ToolKey{platform::ReadKey(true), true};
-  return ToolKey{key, false};
-}
-
-void WaitAnyKey() { ReadToolKey(); }
+void WaitAnyKey() { platform::ReadKeyEvent(true); }
 
 char WaitForKey(std::string_view accepted) {
   for (;;) {
-    ToolKey key = ReadToolKey();
+    platform::KeyEvent key = platform::ReadKeyEvent(true);
     if (key.extended) continue;
     char c = static_cast<char>(key.code);
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

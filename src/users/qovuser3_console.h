@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/console.h"
+
 namespace qov::users {
 
 // Back to the start of the line, 79 blanks, back to the start again.
@@ -13,13 +15,6 @@ inline constexpr std::string_view kClearLine =
 
 void Say(std::string_view text);
 
-struct ToolKey {
-  int code = 0;          // the byte, or the scan code of an extended key
-  bool extended = false;
-};
-
-// One key without echo; Ctrl-C ends the program.
-ToolKey ReadToolKey();
 // Waits for a key and forgets it.
 void WaitAnyKey();
 // Waits for one of the given keys (letters in either case), ignoring all
