@@ -81,12 +81,8 @@ void RunColourScreen(EditorScreen& screen, FileList& list) {
     DrawExample(choice.working(), choice.field());
     screen.PutStatusText(49, Padded(ColourName(slot.fore), 12));
     screen.PutStatusText(68, Padded(ColourName(slot.back), 10));
-    int key = pf::ReadKey(true);
-    if (key == 0) {
-      pf::ReadKey(true);
-      key = -1;
-    }
-    outcome = choice.Key(key);
+    pf::KeyEvent key = pf::ReadKeyEvent(true);
+    outcome = choice.Key(key.extended ? -1 : key.code);
     DrawColourMenu(screen, choice);
   }
 

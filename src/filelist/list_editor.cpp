@@ -69,11 +69,11 @@ void ListEditor::Run() {
   DrawPageAndCursor();
   for (;;) {
     DrawMenu();
-    int key = pf::ReadKey(true);
-    if (key == 0) {
-      int scan = pf::ReadKey(true);
+    pf::KeyEvent event = pf::ReadKeyEvent(true);
+    int key = event.code;
+    if (event.extended) {
       const std::size_t n = kMenu.size();
-      switch (scan) {
+      switch (key) {
         case pf::kDown: MoveTo(NextEntry(state_.current, count())); break;
         case pf::kUp: MoveTo(PreviousEntry(state_.current, count())); break;
         case pf::kPgDn: MoveTo(NextPage(state_.current, count())); break;
@@ -222,9 +222,8 @@ void ListEditor::Quit() {
   pf::ShowCursor(false);
   if (list_.changed) {
     pf::PutTextAt(0, 0, " Do you want to save new file? Y/N ", StatusAttr());
-    int key = pf::ReadKey(true);
-    if (key == 0) pf::ReadKey(true);
-    if (key == 'Y' || key == 'y') {
+    pf::KeyEvent key = pf::ReadKeyEvent(true);
+    if (!key.extended && (key.code == 'Y' || key.code == 'y')) {
       pf::SetTextAttr(StatusAttr());
       pf::GotoXY(0, 0);
       pf::ClearToEndOfLine();
