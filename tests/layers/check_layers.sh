@@ -26,7 +26,9 @@ allowed() {
     messages) echo "$programs users/user_record.h users/field_editor.h" ;;
     # The file list editor edits descriptions with the same line editor.
     filelist) echo "$programs users/field_editor.h" ;;
-    menu | users | bulletins | converter | typer | launcher | datecheck | node) echo "$programs" ;;
+    # The front door checks callers against their records and signs new ones up.
+    node) echo "$programs users/user_record.h" ;;
+    menu | users | bulletins | converter | typer | launcher | datecheck) echo "$programs" ;;
     *) return 1 ;;
   esac
 }

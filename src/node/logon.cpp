@@ -1,0 +1,328 @@
+// The logon dialogue. Everything the caller types is taken as data: names
+// are checked before they are stored, passwords are never echoed, logged or
+// shown, and the shell gets its words as separate arguments.
+#include "node/logon.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "node/line_terminal.h"
+#include "node/logon_rules.h"
+#include "platform/files.h"
+#include "platform/system.h"
+#include "runtime/caller_input.h"
+#include "runtime/colour_output.h"
+#include "runtime/system_error.h"
+#include "users/user_record.h"
+
+namespace qov::node {
+namespace {
+
+using runtime::LineEnd;
+using runtime::WriteCoded;
+
+constexpr int kProbeTimeoutMs = 2000;
+constexpr int kWrongPasswordPauseMs = 2000;
+constexpr int kPasswordTries = 3;
+constexpr int kNameTries = 5;
+
+LineTerminal& Line() {
+  static LineTerminal line;
+  return line;
+}
+
+std::string Trimmed(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return std::string(s);
+}
+
+std::string Upper(std::string_view s) { return runtime::UpperCase(s); }
+
+// A UTF-8 terminal shows the three bytes of one box-drawing character as one
+// character, a CP437 terminal as three; the cursor's column tells which.
+// Nothing comes back from a terminal that does not know the question.
+std::optional<bool> ProbeUtf8() {
+  LineTerminal& line = Line();
+  line.WriteRaw("\r\xe2\x94\x80\x1b[6n");
+  std::optional<CursorReport> report;
+  std::string got = line.ReadRaw(kProbeTimeoutMs, [&report](const std::string& bytes) {
+    for (std::size_t at = bytes.find('\x1b'); at != std::string::npos; at = bytes.find('\x1b', at + 1)) {
+      if ((report = ParseCursorReport(std::string_view(bytes).substr(at)))) return true;
+    }
+    return false;
+  });
+  line.WriteRaw("\r   \r");
+  // Keys typed ahead are keys still; the report itself is not.
+  if (report) {
+    std::size_t at = got.find("\x1b[");
+    while (at != std::string::npos && !ParseCursorReport(std::string_view(got).substr(at))) {
+      at = got.find("\x1b[", at + 1);
+    }
+    if (at != std::string::npos) got.erase(at, report->length);
+  }
+  line.PushKeys(got);
+  if (!report) return std::nullopt;
+  line.WriteRaw("\x1b[K");
+  return report->column == 2;
+}
+
+// Y, N, or RETURN for the default; the answer is echoed.
+bool AskDefault(std::string_view prompt, bool yes) {
+  WriteCoded(prompt);
+  WriteCoded(yes ? " [Y/n] " : " [y/N] ");
+  for (;;) {
+    int key = runtime::ReadPlainKey();
+    if (key == '\r') break;
+    if (key == 'y' || key == 'Y') {
+      yes = true;
+      break;
+    }
+    if (key == 'n' || key == 'N') {
+      yes = false;
+      break;
+    }
+  }
+  runtime::WriteDirect(yes ? "Y" : "N");
+  LineEnd();
+  return yes;
+}
+
+// A line typed without echo: printable characters while there is room,
+// BS rubs out, RETURN ends it.
+std::string ReadHidden(std::size_t size) {
+  std::string text;
+  for (;;) {
+    int key = runtime::ReadPlainKey();
+    if (key == '\r') break;
+    if (key == '\b') {
+      if (!text.empty()) text.pop_back();
+    } else if (key >= 32 && key < 127 && text.size() < size) {
+      text += static_cast<char>(key);
+    }
+  }
+  LineEnd();
+  return text;
+}
+
+std::string AskLine(std::string_view prompt, std::size_t size) {
+  WriteCoded(prompt);
+  std::string text = Trimmed(runtime::ReadLine(size));
+  LineEnd();
+  return text;
+}
+
+void ShowText(const std::string& file) {
+  if (file.empty() || !platform::FileExists(file)) return;
+  runtime::ShowFile(file);
+}
+
+// Appends one line to a shared log in one write.
+void AppendLine(const std::string& path, const std::string& line) {
+  platform::File f = platform::OpenFile(path, platform::OpenMode::Append);
+  if (f) (void)f.Write(line);  // a log that cannot be written loses the line, nothing else
+}
+
+void LogSystemError(const NodeConfig& config, std::string_view text, std::string_view object) {
+  AppendLine(config.hostMainDir + "SYSTEM.ERR",
+             runtime::SystemErrorLine("QOVNODE", runtime::FormatDate(), text, InertText(object)));
+}
+
+std::optional<users::UserRecord> FindCaller(const NodeConfig& config, std::string_view wanted) {
+  auto file = users::UserFile::Open(users::UserFilePath(config.hostMainDir), false);
+  if (!file) return std::nullopt;
+  users::UserRecord r;
+  std::string normal = NormalName(wanted);
+  while (file->Next(r)) {
+    if (NormalName(r.name) == normal) return r;
+  }
+  return std::nullopt;
+}
+
+// Sign-ups of all nodes one at a time, so two callers cannot take one name.
+class SignUpLock {
+ public:
+  explicit SignUpLock(const std::string& nodeDir)
+      : file_(platform::OpenFile(nodeDir + "SIGNUP.LCK", platform::OpenMode::Append)) {
+    if (!file_) return;
+    flock l{};
+    l.l_type = F_WRLCK;
+    l.l_whence = SEEK_SET;
+    (void)fcntl(file_.fd(), F_SETLKW, &l);  // without the lock the name check still runs
+  }
+
+ private:
+  platform::File file_;
+};
+
+// The new record, appended in one write at a record boundary.
+bool AppendUser(const NodeConfig& config, const users::UserRecord& record) {
+  platform::File f = platform::OpenFile(users::UserFilePath(config.hostMainDir), platform::OpenMode::Append);
+  if (!f) return false;
+  std::optional<std::uint64_t> size = f.Size();
+  if (!size) return false;
+  std::string bytes(static_cast<std::size_t>((users::kUserRecordSize - *size % users::kUserRecordSize) %
+                                             users::kUserRecordSize),
+                    '\0');
+  std::uint8_t raw[users::kUserRecordSize];
+  users::EncodeUserRecord(record, raw);
+  bytes.append(reinterpret_cast<const char*>(raw), sizeof raw);
+  return f.Write(bytes);
+}
+
+enum class SignUp { Done, Again };
+
+SignUp RunSignUp(const NodeConfig& config, const std::string& first, const std::string& last,
+                 bool colour, users::UserRecord& out) {
+  if (auto problem = SignUpNameProblem(first, last)) {
+    WriteCoded("^X1");
+    runtime::WriteDirect(*problem);
+    LineEnd();
+    return SignUp::Again;
+  }
+  ShowText(config.newUserText);
+  std::string password;
+  for (int tries = 0; tries < kPasswordTries && password.empty(); ++tries) {
+    WriteCoded("^X3Choose a password (up to 17 characters): ^C0");
+    std::string one = ReadHidden(users::kPasswordSize);
+    WriteCoded("^X3Type it once more: ^C0");
+    std::string two = ReadHidden(users::kPasswordSize);
+    if (one.empty() || Upper(one) != Upper(two)) {
+      WriteCoded("^X1The two did not match.^C0");
+      LineEnd();
+      continue;
+    }
+    password = Upper(one);
+  }
+  if (password.empty()) return SignUp::Again;
+  bool hotKeys = AskDefault("^X3Menu commands by single keys, without RETURN?^C0", true);
+
+  users::UserRecord r;
+  r.name = Upper(first + " " + last);
+  r.password = password;
+  r.validationLevel = static_cast<std::uint8_t>(config.newUserLevel);
+  r.ansi = colour;
+  r.hotKeys = hotKeys;
+  platform::Date today = platform::Today();
+  r.lastCallDate = platform::PackedDate::FromYmd(today.year, today.month, today.day);
+  SignUpLock lock(config.nodeDir);
+  if (FindCaller(config, r.name)) {
+    WriteCoded("^X1That name was taken a moment ago.^C0");
+    LineEnd();
+    return SignUp::Again;
+  }
+  if (!AppendUser(config, r)) {
+    LogSystemError(config, "Unable to add a new caller to ", "USER.HST");
+    WriteCoded("^X1Sorry, new callers cannot be added just now.^C0");
+    LineEnd();
+    Line().Sleep(1000);
+    Line().EndProgram();
+  }
+  out = r;
+  return SignUp::Done;
+}
+
+bool CheckPassword(const NodeConfig& config, const LogonPlace& place, const users::UserRecord& r) {
+  for (int tries = 1; tries <= kPasswordTries; ++tries) {
+    WriteCoded("^X3Password: ^C0");
+    std::string typed = ReadHidden(users::kPasswordSize);
+    if (Upper(typed) == Upper(r.password)) return true;
+    WriteCoded("^X1Wrong password.^C0");
+    LineEnd();
+    Line().Sleep(kWrongPasswordPauseMs);
+  }
+  LogSystemError(config, "Three wrong passwords on node " + std::to_string(place.node) + " for", r.name);
+  WriteCoded("^X1Three wrong passwords. Good-bye.^C0");
+  LineEnd();
+  return false;
+}
+
+[[noreturn]] void StartShell(const NodeConfig& config, const LogonPlace& place, const ShellCaller& caller) {
+  std::vector<std::string> words = ShellWords(caller);
+  std::string report = "CALLER " + caller.name + "\n";
+  (void)!::write(place.reportFd, report.data(), report.size());  // the node only logs less without it
+  Line().Flush();
+
+  std::vector<char*> argv;
+  std::string program = place.shellProgram;
+  argv.push_back(program.data());
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  if (!place.boardDir.empty() && chdir(place.boardDir.c_str()) != 0) {
+    LogSystemError(config, "Unable to enter the board directory", place.boardDir);
+  } else {
+    execv(program.c_str(), argv.data());
+    LogSystemError(config, "Unable to start ", program);
+  }
+  WriteCoded("^X1The board cannot be reached just now. Please call again later.^C0");
+  LineEnd();
+  Line().Sleep(1000);
+  _exit(1);
+}
+
+}  // namespace
+
+void RunLogon(const NodeConfig& config, const LogonPlace& place) {
+  LineTerminal& line = Line();
+  runtime::Colour() = runtime::ColourOutput(&line);
+  runtime::SetErrorLogDirectory(config.hostMainDir);
+
+  std::optional<bool> utf8 = ProbeUtf8();
+  line.WriteRaw("Welcome. Node " + std::to_string(place.node) + ".\r\n\r\n");
+  bool colour = AskDefault("Does your terminal show ANSI colours?", utf8.has_value());
+  bool useUtf8 = utf8 ? *utf8 : AskDefault("Is your terminal set to UTF-8?", false);
+  line.SetUtf8(useUtf8);
+  if (useUtf8) {
+    setenv("QOV_CHARSET", "utf-8", 1);
+  } else {
+    unsetenv("QOV_CHARSET");
+  }
+  runtime::Colour().colourMode = colour;
+  runtime::LoadColourSchemes(config.hostMainDir);
+  LineEnd();
+  ShowText(config.welcomeText);
+
+  for (int round = 0; round < kNameTries; ++round) {
+    std::string first = AskLine("^X3Your first name: ^C0", users::kNameSize);
+    if (first.empty()) continue;
+    std::string last = AskLine("^X3Your last name: ^C0", users::kNameSize);
+    ShellCaller caller;
+    caller.colour = colour;
+    caller.hostVersion = config.hostVersion;
+    caller.node = place.node;
+    if (std::optional<users::UserRecord> r = FindCaller(config, first + " " + last)) {
+      if (!CheckPassword(config, place, *r)) line.EndProgram();
+      caller.name = r->name;
+      caller.hotKeys = r->hotKeys;
+      caller.lastCall = r->lastCallDate;
+      caller.level = r->validationLevel;
+      StartShell(config, place, caller);
+    }
+    if (!config.newUsers) {
+      WriteCoded("^X1No caller of that name is known here.^C0");
+      LineEnd();
+      continue;
+    }
+    if (!AskDefault("^X3No caller of that name is known here. Sign up as a new caller?^C0", false)) {
+      continue;
+    }
+    users::UserRecord made;
+    if (RunSignUp(config, first, last, colour, made) == SignUp::Again) continue;
+    caller.name = made.name;
+    caller.hotKeys = made.hotKeys;
+    caller.newUser = true;
+    caller.lastCall = made.lastCallDate;
+    caller.level = made.validationLevel;
+    StartShell(config, place, caller);
+  }
+  WriteCoded("^X1Good-bye.^C0");
+  LineEnd();
+  line.EndProgram();
+  _exit(0);
+}
+
+}  // namespace qov::node

@@ -1,0 +1,68 @@
+// The rules of a caller's logon that need no line: how names compare, which
+// names a new caller may take, the shell's words, the call log's lines and
+// the terminal's answer to the cursor question.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/record_fields.h"
+#include "platform/system.h"
+
+namespace qov::node {
+
+// Outside text made safe for a log line or the sysop's screen: control
+// bytes (and DEL) become "?".
+std::string InertText(std::string_view text);
+
+// A name as logons compare it: upper case, every blank removed.
+std::string NormalName(std::string_view name);
+
+// Why a new caller may not take this first and last name, or nothing when
+// they are fine: one word each, both together (with the blank) at most 41
+// characters, printable ASCII without the characters that act as codes,
+// macros, wildcards or separators.
+std::optional<std::string> SignUpNameProblem(std::string_view first, std::string_view last);
+
+// What the shell is told of its caller.
+struct ShellCaller {
+  std::string name;              // the record's name: first name, blank, last name
+  bool colour = false;
+  bool hotKeys = false;
+  bool newUser = false;
+  platform::PackedDate lastCall;  // from the record, before this call
+  std::string hostVersion;
+  int node = 0;
+  int level = 0;
+};
+
+// The shell's letter words, the node and the access level among them.
+// Values never hold what the shell splits its words at (blanks, commas,
+// control bytes), so no value can become a word of its own.
+std::vector<std::string> ShellWords(const ShellCaller& caller);
+
+// The first name (up to the first blank) and the last name (the rest) of a
+// record's name.
+std::pair<std::string, std::string> SplitName(std::string_view name);
+
+// The call log's log-on line: the log-on time and date in positions 1-11
+// (a ":" only at position 3), "|", a blank, the name in positions 14-44,
+// and after position 54 the line's speed and "BAUD". Without line end.
+std::string LogonLine(const platform::TimeOfDay& time, const platform::Date& date,
+                      std::string_view name, int node, std::string_view lineKind);
+// The call log's elapsed line: the time, " | Elapsed", and the call's
+// hours and minutes at offsets 40-41 and 43-44 from its "|".
+std::string ElapsedLine(const platform::TimeOfDay& time, int minutes);
+
+// The column of a cursor position report (ESC [ row ; column R) at the
+// start of bytes, and how many bytes it took; nothing when bytes do not
+// start with a complete report.
+struct CursorReport {
+  int row = 0, column = 0;
+  std::size_t length = 0;
+};
+std::optional<CursorReport> ParseCursorReport(std::string_view bytes);
+
+}  // namespace qov::node

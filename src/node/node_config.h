@@ -1,0 +1,38 @@
+// "QOVNODE.CNF": where the host's files and the board are, how many nodes
+// the board has, what new callers get, the time limits and the texts of the
+// logon. Lines of "KEY: value" as every program of the suite reads them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qov::node {
+
+inline constexpr std::string_view kConfigName = "QOVNODE.CNF";
+inline constexpr int kMaxNodes = 99;
+
+struct NodeConfig {
+  std::string hostMainDir;     // USER.HST, HOST.LOG, SYSTEM.ERR; with its backslash
+  std::string logDir;          // HOST.LOG; empty: the host main directory
+  std::string boardDir;        // where the shell runs; empty: the current directory
+  std::string nodeDir;         // the nodes' locks and working directories; empty: HOSTMAIN + "NODES\"
+  std::string shell;           // the shell program; empty: qoventr3 beside qovnode
+  int nodes = 4;
+  int newUserLevel = 0;
+  bool newUsers = true;        // unknown callers may sign up
+  std::string hostVersion = "KD3";
+  int idleSeconds = 300;       // 0: never dropped for idling
+  int timeLimitSeconds = 0;    // 0: no limit
+  std::string welcomeText;     // coded text files
+  std::string newUserText;
+};
+
+// Reads the file's bytes; nothing, with the reason in error, when a line is
+// no key of the file, a value is out of range or HOSTMAIN: is missing.
+std::optional<NodeConfig> ParseNodeConfig(std::string_view bytes, std::string* error);
+
+// A time setting: minutes, or seconds with an "S" after the number ("90S").
+std::optional<int> ParseSeconds(std::string_view value);
+
+}  // namespace qov::node

@@ -1,0 +1,122 @@
+// qovnode: the front door. An inetd-style supervisor (a systemd socket, xinetd,
+// socat) or an SSH login starts it with one caller on its standard input and
+// output; it takes a free node, logs the caller on and runs the menu shell
+// for the call. "qovnode /W" lists the nodes in use.
+#include <limits.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "node/call.h"
+#include "node/node_config.h"
+#include "node/node_slots.h"
+#include "platform/batch_run.h"
+#include "platform/dos_path.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "runtime/config.h"
+
+using namespace qov;
+
+namespace {
+
+constexpr std::string_view kHelp =
+    "Usage: qovnode        serve the caller on standard input and output\n"
+    "       qovnode /W     list the nodes in use\n"
+    "\n"
+    "qovnode turns one incoming line into a caller of the menu shell qoventr3.\n"
+    "On a network socket it speaks telnet; on a terminal (an SSH login) it\n"
+    "passes the keys through. It takes the lowest free node, asks for colour\n"
+    "and character set, logs the caller on against USER.HST (or signs a new\n"
+    "caller up), writes HOST.LOG and starts the shell in the board directory.\n"
+    "Its settings are in QOVNODE.CNF, found in the current directory or along\n"
+    "PATH. See qovnode(1) and QOVNODE.CNF(5).\n";
+
+[[noreturn]] void Refuse(const std::string& message, int status) {
+  std::fprintf(stderr, "qovnode: %s\n", message.c_str());
+  std::_Exit(status);
+}
+
+node::NodeConfig ReadConfig() {
+  std::optional<std::string> path = runtime::FindConfigFile(node::kConfigName);
+  if (!path) Refuse("cannot find QOVNODE.CNF in the current directory or along PATH", 2);
+  std::optional<std::string> bytes = platform::ReadWholeFile(*path);
+  if (!bytes) Refuse("cannot read " + *path, 2);
+  std::string error;
+  std::optional<node::NodeConfig> config = node::ParseNodeConfig(*bytes, &error);
+  if (!config) Refuse("Invalid QOVNODE.CNF format: " + error + " (" + *path + ")", 2);
+  return *config;
+}
+
+// The shell: the SHELL: setting, else qoventr3 beside this program.
+std::string FindShell(const node::NodeConfig& config) {
+  if (!config.shell.empty()) {
+    std::optional<std::string> found = platform::FindProgram(config.shell);
+    if (!found) Refuse("cannot find the shell " + config.shell, 2);
+    return *found;
+  }
+  char self[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n > 0) {
+    std::string dir(self, static_cast<std::size_t>(n));
+    dir.resize(dir.rfind('/') + 1);
+    if (access((dir + "qoventr3").c_str(), X_OK) == 0) return dir + "qoventr3";
+  }
+  Refuse("cannot find qoventr3 beside qovnode; name it with SHELL: in QOVNODE.CNF", 2);
+}
+
+int ListNodes(const node::NodeConfig& config) {
+  std::vector<node::NodeInUse> nodes = node::NodesInUse(config.nodeDir, config.nodes);
+  if (nodes.empty()) {
+    std::printf("No node is in use.\n");
+    return 0;
+  }
+  std::printf("Node  Caller                                     Since\n");
+  for (const node::NodeInUse& n : nodes) {
+    char since[32] = "";
+    std::tm tm{};
+    if (n.since > 0 && localtime_r(&n.since, &tm)) std::strftime(since, sizeof since, "%d-%m-%y %H:%M", &tm);
+    std::string caller = n.caller.empty() ? "(logging on)" : n.caller;
+    std::printf("%4d  %-41s  %s\n", n.node, caller.c_str(), since);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::HandleStandardOptions(argc, argv, {"qovnode", "QOVNODE 1.00", kHelp});
+  bool list = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string word = argv[i];
+    if (word == "/W" || word == "/w") {
+      list = true;
+    } else {
+      Refuse("unknown switch " + word + " (try qovnode --help)", 2);
+    }
+  }
+  node::NodeConfig config = ReadConfig();
+  if (list) return ListNodes(config);
+
+  node::CallSetup setup;
+  setup.config = config;
+  setup.kind = node::DetectLine();
+  setup.shellProgram = FindShell(config);
+  if (!config.boardDir.empty()) {
+    std::optional<std::string> board = platform::ResolvePath(config.boardDir);
+    if (!board || !platform::DirectoryExists(config.boardDir)) {
+      Refuse("the board directory " + config.boardDir + " does not exist", 2);
+    }
+    setup.boardDir = *board;
+  }
+  std::string error;
+  std::optional<node::NodeSlot> slot = node::NodeSlot::Take(config.nodeDir, config.nodes, &error);
+  if (!slot) {
+    if (!error.empty()) Refuse(error, 1);
+    node::SendBusy(setup.kind, config.nodes);
+    return 0;
+  }
+  return node::RunCall(setup, *slot);
+}
