@@ -7,10 +7,16 @@
 
 namespace qov::finder {
 
+// True when a stored user name is the caller's: the first name at its start
+// and the last name at its end, each as a whole word, with blanks between
+// them (and perhaps further words, such as a middle name). A caller with
+// only one of the names is a user of that one word. Letters compare without
+// regard to case; "*" and "?" in a name are plain characters.
+bool IsCallersName(std::string_view stored, std::string_view firstName, std::string_view lastName);
+
 // The caller's access level: the validationLevel of the first record in
-// hostMainDir + "USER.HST" matching first name, "*", last name (the names'
-// own "*" and "?" match literally; a caller without any name has no record);
-// 0 when none matches. Empty when "USER.HST" does not exist.
+// hostMainDir + "USER.HST" whose name is the caller's (a caller without any
+// name has no record); 0 when none is. Empty when "USER.HST" does not exist.
 std::optional<std::uint16_t> CallerAccessLevel(std::string_view hostMainDir,
                                                std::string_view firstName,
                                                std::string_view lastName);

@@ -32,23 +32,48 @@ class CallerAccessTest : public ::testing::Test {
 
 TEST_F(CallerAccessTest, AccessLevelComesFromTheCallersOwnRecord) {
   EXPECT_EQ(CallerAccessLevel(Dir(), "JOHN", "SMITH"), std::nullopt);
-  Users({{"SYSOP BOSS", 10}, {"JOHN SMITH", 5}, {"JO*N SMITH", 7}, {"ANNA BROWN", 2}});
+  Users({{"SYSOP BOSS", 10}, {"SYS OP", 9}, {"JOHN SYSOP", 8}, {"JOHNNY SMITH", 1},
+         {"JOHN QSMITH", 1}, {"JOHN Q SMITH", 5}, {"JOHN SMITH", 4}, {"JO*N SMITH", 7},
+         {"ANNA BROWN", 2}, {"CHER", 3}, {std::string(20, 'F') + " " + std::string(20, 'L'), 6}});
   const struct {
     std::string first, last;
     int level;
   } cases[] = {
-      {"JOHN", "SMITH", 5},
+      {"JOHN", "SMITH", 5},   // the first record of the name, a middle name between
       {"john", "smith", 5},
+      {"SYS", "OP", 9},
+      {"S", "P", 0},          // a name never matches part of a stored word
+      {"JO", "OP", 0},
+      {"JOHN", "OP", 0},
       {"JO*N", "SMITH", 7},   // a star in a name matches only a star
+      {"J*", "SMITH", 0},
       {"*", "*", 0},          // not the first record's level
       {"?OHN", "SMITH", 0},
       {"", "", 0},
-      {"ANNA", "", 2},        // the star between the names keeps its meaning
+      {"ANNA", "", 0},        // one name alone is a user of that one word
+      {"CHER", "", 3},
+      {"", "CHER", 3},
+      {std::string(20, 'F'), std::string(20, 'L'), 6},  // a name that fills its field
       {"NOBODY", "HERE", 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CallerAccessLevel(Dir(), c.first, c.last), c.level) << c.first << " " << c.last;
   }
+}
+
+// The file is read in blocks: a record on either side of a block's end is
+// found, and a torn record at the end of the file is no user.
+TEST_F(CallerAccessTest, RecordsOfALargeFile) {
+  std::vector<std::pair<std::string, int>> users;
+  for (int i = 0; i < 2000; ++i) users.push_back({"USER" + std::to_string(i) + " X", i % 10});
+  Users(users);
+  EXPECT_EQ(CallerAccessLevel(Dir(), "USER895", "X"), 5);
+  EXPECT_EQ(CallerAccessLevel(Dir(), "USER896", "X"), 6);
+  EXPECT_EQ(CallerAccessLevel(Dir(), "USER1999", "X"), 9);
+  std::string bytes = board_.Read("USER.HST");
+  board_.WriteBytes("USER.HST", bytes.substr(0, bytes.size() - 1));
+  EXPECT_EQ(CallerAccessLevel(Dir(), "USER1999", "X"), 0);
+  EXPECT_EQ(CallerAccessLevel(Dir(), "USER1998", "X"), 8);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "users/user_record.h"
 
 #include <cstring>
+#include <vector>
 
 #include "platform/dos_path.h"
 #include "platform/wildcard.h"
@@ -54,6 +55,12 @@ void EncodeUserRecord(const UserRecord& r, std::uint8_t* b) {
   b[kEditor] = r.editor;
 }
 
+std::string_view NameField(const std::uint8_t* bytes) {
+  const auto* text = reinterpret_cast<const char*>(bytes);
+  const void* nul = std::memchr(text, 0, kNameSize);
+  return {text, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : kNameSize};
+}
+
 std::vector<UserRecord> ScanUserRecords(std::string_view bytes) {
   std::vector<UserRecord> records;
   const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
@@ -95,13 +102,35 @@ bool UserFile::Next(UserRecord& record) {
 
 bool UserFile::SeekRecord(std::uint64_t k) { return file_.Seek(k * kUserRecordSize); }
 
-std::optional<UserRecord> UserFile::FindByName(std::string_view pattern) {
+std::optional<UserRecord> UserFile::FindFirst(const std::function<bool(std::string_view)>& test) {
   if (!SeekRecord(0)) return std::nullopt;
-  UserRecord r;
-  while (Next(r)) {
-    if (platform::WildcardMatch(r.name, pattern)) return r;
+  // Whole records per read, about 64 KB.
+  constexpr std::size_t kBlockRecords = 896;
+  std::vector<std::uint8_t> block(kBlockRecords * kUserRecordSize);
+  std::uint64_t first = 0;  // the record at block[0]
+  std::size_t have = 0;     // bytes in block
+  for (;;) {
+    long got = file_.Read(block.data() + have, block.size() - have);
+    if (got <= 0) return std::nullopt;
+    have += static_cast<std::size_t>(got);
+    // A read may end inside a record; the rest of it comes with the next.
+    std::size_t whole = have / kUserRecordSize;
+    for (std::size_t k = 0; k < whole; ++k) {
+      const std::uint8_t* rec = block.data() + k * kUserRecordSize;
+      if (!test(NameField(rec))) continue;
+      if (!SeekRecord(first + k + 1)) return std::nullopt;
+      return DecodeUserRecord(rec);
+    }
+    first += whole;
+    std::size_t rest = have - whole * kUserRecordSize;
+    std::memmove(block.data(), block.data() + whole * kUserRecordSize, rest);
+    have = rest;
   }
-  return std::nullopt;
+}
+
+std::optional<UserRecord> UserFile::FindByName(std::string_view pattern) {
+  platform::WildcardPattern compiled(pattern);
+  return FindFirst([&](std::string_view name) { return compiled.Matches(name); });
 }
 
 bool UserFile::RewriteLast(const UserRecord& record) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,9 @@ platform::PackedDate LastCallDateOf(const std::uint8_t* bytes);
 // Writes the record's 73 bytes: the raw bytes with the changed fields put in.
 void EncodeUserRecord(const UserRecord& record, std::uint8_t* bytes);
 
+// The name field of a record's bytes as stored: up to its NUL, or all of it.
+std::string_view NameField(const std::uint8_t* bytes);
+
 // The records of a file's bytes; a tail shorter than a record is ignored.
 std::vector<UserRecord> ScanUserRecords(std::string_view bytes);
 
@@ -62,6 +66,10 @@ class UserFile {
   bool Next(UserRecord& record);
   // Goes to record k (from 0).
   bool SeekRecord(std::uint64_t k);
+  // The first record from the start whose stored name passes the test. The
+  // file is read in large blocks and each name looked at where it stands;
+  // only the record found is decoded. The position is then just behind it.
+  std::optional<UserRecord> FindFirst(const std::function<bool(std::string_view name)>& test);
   // The first record from the start whose name matches the wildcard
   // pattern; the position is then just behind it.
   std::optional<UserRecord> FindByName(std::string_view pattern);
