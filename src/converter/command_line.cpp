@@ -1,5 +1,6 @@
 #include "converter/command_line.h"
 
+#include "platform/ascii.h"
 #include "platform/dos_path.h"
 #include "runtime/system_error.h"
 
@@ -22,7 +23,7 @@ ConverterLine ParseConverterLine(const std::vector<std::string>& raw) {
     return line;
   }
   std::vector<std::string> words;
-  for (const std::string& w : raw) words.push_back(runtime::UpperCase(w));
+  for (const std::string& w : raw) words.push_back(platform::AsciiUpper(w));
   line.fileName = words[0].substr(0, kFileNameSize);
   if (words[1] == "AE") {
     line.convertMode = true;

@@ -3,6 +3,7 @@
 // rub-outs and line ends are written directly.
 #include "runtime/caller_input.h"
 
+#include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/text_lines.h"
@@ -13,10 +14,6 @@ namespace {
 
 constexpr std::size_t kShowLineSize = 513;
 constexpr int kPageLines = 20;
-
-char Upper(int key) {
-  return static_cast<char>(key >= 'a' && key <= 'z' ? key - 32 : key);
-}
 
 std::string MoreRestore(const CurrentColour& c, bool shellForm) {
   std::string seq = "\x1b[";
@@ -67,9 +64,9 @@ std::string ReadLine(std::size_t size) {
 }
 
 char ReadAnswerKey(bool hotKeyMode) {
-  if (hotKeyMode) return Upper(ReadPlainKey());
+  if (hotKeyMode) return static_cast<char>(platform::AsciiUpperKey(ReadPlainKey()));
   std::string answer = ReadLine(1);
-  return answer.empty() ? '\0' : Upper(static_cast<unsigned char>(answer[0]));
+  return answer.empty() ? '\0' : platform::AsciiUpper(answer[0]);
 }
 
 char ReadCommand(const CommandPrompt& p) {
@@ -138,7 +135,7 @@ bool AskYesNoShownDefault() {
   for (;;) {
     platform::KeyEvent k = platform::NextKeyEvent([] { return Colour().terminal().ReadKey(true); });
     if (k.extended) continue;
-    key = k.code == '\r' ? 'Y' : Upper(k.code);
+    key = k.code == '\r' ? 'Y' : static_cast<char>(platform::AsciiUpperKey(k.code));
     if (key == 'Y' || key == 'N') break;
   }
   WriteCoded("^H");
@@ -157,7 +154,7 @@ MoreAnswer AskMore(std::string_view prompt, char goKey, char stopKey, const More
   WriteCoded("^C0");
   char key;
   do {
-    key = Upper(ReadPlainKey());
+    key = static_cast<char>(platform::AsciiUpperKey(ReadPlainKey()));
   } while (key != goKey && key != stopKey && key != '\r');
   if (key == stopKey && style.keepPromptOnStop) {
     LineEnd();

@@ -3,6 +3,7 @@
 // an empty line ends the file.
 #include "runtime/config.h"
 
+#include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
@@ -17,19 +18,13 @@ namespace {
 
 constexpr std::size_t kLineSize = 513;
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
 // One line against the table.
 ConfigStep TakeLine(std::string_view line, const ConfigRules& rules) {
-  std::string upper = UpperCase(line);
+  std::string upper = platform::AsciiUpper(line);
   for (const ConfigKey& key : rules.keys) {
     if (StartsWith(upper, key.key)) return key.take ? key.take(ConfigValue(line)) : ConfigStep::Continue;
   }
@@ -68,7 +63,7 @@ std::optional<std::string> FindConfigFile(std::string_view name) {
 std::string ConfigValue(std::string_view line) {
   std::size_t colon = line.find(':');
   if (colon == std::string_view::npos) return {};
-  return std::string(Trim(line.substr(colon + 1)));
+  return std::string(platform::TrimBlanks(line.substr(colon + 1)));
 }
 
 ConfigKey TextKey(std::string key, std::string* value, std::size_t width) {

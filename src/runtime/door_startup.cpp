@@ -2,6 +2,7 @@
 // directory.
 #include "runtime/door_startup.h"
 
+#include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program_exit.h"
@@ -36,7 +37,7 @@ std::optional<CallerInfo> ParseDoorCommandLine(const std::vector<std::string>& w
     if (raw.empty()) continue;
     // The finder keeps the whole word in upper case (names arrive so); the
     // viewer looks at its first two characters only.
-    std::string word = UpperCase(raw.substr(0, finder ? kFinderWordSize : 2));
+    std::string word = platform::AsciiUpper(raw.substr(0, finder ? kFinderWordSize : 2));
     std::string_view rest = std::string_view(word).substr(1);
     switch (word[0]) {
       case 'A':

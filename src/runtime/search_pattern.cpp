@@ -1,5 +1,6 @@
 #include "runtime/search_pattern.h"
 
+#include "platform/ascii.h"
 #include "platform/wildcard.h"
 
 namespace qov::runtime {
@@ -8,7 +9,7 @@ SearchPattern BuildSearchPattern(std::string_view typed) {
   if (typed == "*") return MatchAllPattern();
   SearchPattern search;
   if (typed.empty() || typed.front() != '*') search.pattern += '*';
-  for (char c : typed) search.pattern += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+  search.pattern += platform::AsciiUpper(typed);
   if (typed.empty() || typed.back() != '*') search.pattern += '*';
   search.compiled.Assign(search.pattern);
   return search;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "platform/ascii.h"
 #include "platform/files.h"
 #include "platform/program_exit.h"
 #include "platform/system.h"
@@ -24,14 +25,6 @@ void SetErrorLogDirectory(std::string_view hostMainDir) {
 }
 void SetErrorLogging(bool logging) { ErrorLog().logging = logging; }
 
-std::string UpperCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return out;
-}
-
 std::string FormatDate() {
   platform::Date d = platform::Today();
   char buf[16];
@@ -47,7 +40,7 @@ std::string SystemErrorLine(std::string_view programName, std::string_view date,
   line += ' ';
   line += text;
   line += ' ';
-  line += UpperCase(object);
+  line += platform::AsciiUpper(object);
   line += "\r\n";
   return line;
 }
@@ -55,7 +48,7 @@ std::string SystemErrorLine(std::string_view programName, std::string_view date,
 void SystemError(std::string_view text, std::string_view object, bool fatal) {
   const SystemErrorState& state = ErrorLog();
   const SystemErrorStyle& style = state.style;
-  std::string upper = UpperCase(object);
+  std::string upper = platform::AsciiUpper(object);
   LineEnd();
   WriteCoded(style.colour + "SYSTEM ERROR: " + std::string(text) + " " + upper + style.afterHead);
   LineEnd();

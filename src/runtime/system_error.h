@@ -41,7 +41,4 @@ std::string SystemErrorLine(std::string_view programName, std::string_view date,
 // ends the program with exit code 0.
 void SystemError(std::string_view text, std::string_view object, bool fatal);
 
-// ASCII upper case.
-std::string UpperCase(std::string_view text);
-
 }  // namespace qov::runtime
