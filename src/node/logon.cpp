@@ -12,6 +12,7 @@
 
 #include "node/line_terminal.h"
 #include "node/logon_rules.h"
+#include "platform/ascii.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "runtime/caller_input.h"
@@ -41,7 +42,7 @@ std::string Trimmed(std::string_view s) {
   return std::string(s);
 }
 
-std::string Upper(std::string_view s) { return runtime::UpperCase(s); }
+std::string Upper(std::string_view s) { return platform::AsciiUpper(s); }
 
 // A UTF-8 terminal shows the three bytes of one box-drawing character as one
 // character, a CP437 terminal as three; the cursor's column tells which.
