@@ -219,6 +219,7 @@ class Browser {
     RewriteOutcome outcome = RewriteUserFile(
         path_, [gone](std::uint64_t i, const std::uint8_t*) { return i != gone; },
         BreakDuringRewrite::Finish);
+    if (outcome != RewriteOutcome::Replaced) EndIfStopped();
     Reopen();
     if (outcome != RewriteOutcome::Replaced) {
       Say(std::string(kClearLine) + "Unable to remove the user entry. Press any key.");
@@ -227,6 +228,7 @@ class Browser {
       return;
     }
     Say(std::string(kClearLine) + ConsoleSafe(record_.name) + " Killed!\r\n");
+    EndIfStopped();
     std::uint64_t count = file_->Count();
     if (count == 0) {
       Say(std::string(kClearLine) + "No more entries in USER.HST! Press any key.");
@@ -238,11 +240,15 @@ class Browser {
     Load();
   }
 
+  // Esc leaves the name as it was, also a one-word name the host stored.
   void EditName() {
     const std::string before = record_.name;
     for (;;) {
       Say(std::string(kClearLine) + " Edit name : ");
-      if (!EditText(record_.name, kNameSize, false)) record_.name = before;
+      if (!EditText(record_.name, kNameSize, false)) {
+        record_.name = before;
+        return;
+      }
       record_.name = UpperCase(record_.name);
       if (TwoWords(record_.name)) return;
       Say(std::string(kClearLine) + "Name must be two words. Press any key.");

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/batch_run.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program_exit.h"
@@ -14,6 +15,7 @@
 #include "users/qovuser3_command_line.h"
 #include "users/qovuser3_console.h"
 #include "users/qovuser3_purge.h"
+#include "users/qovuser3_purge_rules.h"
 #include "users/user_record.h"
 
 namespace {
@@ -34,8 +36,11 @@ std::optional<std::string> HostMainDirectory() {
   return line;
 }
 
-[[noreturn]] void End(const std::string& message) {
+// A start-up failure. "/N" runs from batch files and cron, so there it is a
+// failed run; the sysop at the console only reads the message.
+[[noreturn]] void End(const std::string& message, bool batch) {
   users::Say(message + "\r\n\r\n");
+  if (batch) platform::FailRun(message);
   platform::ExitProgram(0);
 }
 
@@ -43,18 +48,21 @@ std::optional<std::string> HostMainDirectory() {
 
 int main(int argc, char** argv) {
   platform::SetBreakPolicy(platform::BreakPolicy::Exit);
+  platform::SetProgramName("qovuser3");
   users::Say("\r\nQOVUSER3 V3.56\r\n\r\n");
 
+  users::ToolCommand command = users::ParseToolCommand(platform::CommandWords(argc, argv));
+  const bool batch = command.mode == users::ToolMode::Purge &&
+                     !users::ParsePurgeSwitch(command.purgeSwitch).ask;
   std::optional<std::string> dir = HostMainDirectory();
-  if (!dir) End(std::string("Unable to find ") + kConfigName + " configuration file");
+  if (!dir) End(std::string("Unable to find ") + kConfigName + " configuration file", batch);
   std::string path = users::UserFilePath(*dir).substr(0, kPathMax);
   std::optional<std::uint64_t> size = platform::FileSize(path);
   std::optional<users::UserFile> file;
   if (size && *size > 0) file = users::UserFile::Open(path);
-  if (!file || file->readOnly()) End("Unable to find " + path);
+  if (!file || file->readOnly()) End("Unable to find " + path, batch);
   file.reset();
 
-  users::ToolCommand command = users::ParseToolCommand(platform::CommandWords(argc, argv));
   switch (command.mode) {
     case users::ToolMode::Usage:
       users::Say(users::ToolUsage());

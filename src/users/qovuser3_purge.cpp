@@ -1,5 +1,9 @@
 #include "users/qovuser3_purge.h"
 
+#include <string>
+#include <vector>
+
+#include "platform/batch_run.h"
 #include "platform/program_exit.h"
 #include "users/qovuser3_command_line.h"
 #include "users/qovuser3_console.h"
@@ -11,21 +15,33 @@
 namespace qov::users {
 namespace {
 
-void FailedRewrite(const std::string& path) {
-  Say("\r\nUnable to write " + path + ", no user has been removed.\r\n");
+std::string FailedRewriteText(const std::string& path, std::string_view what) {
+  return "\r\nUnable to write " + path + ", " + std::string(what) + ".\r\n";
 }
 
-// "/N": one copy of the file without the expired users.
+// "/N": one copy of the file without the expired users. The names are
+// listed only once the new file is in place, so the output never claims a
+// removal that a break, a hang-up or a full disk undid.
 void PurgeWithoutAsking(const std::string& path, std::int32_t limit) {
+  std::vector<std::string> removed;
   RewriteOutcome outcome = RewriteUserFile(
       path,
-      [limit](std::uint64_t, const std::uint8_t* bytes) {
+      [limit, &removed](std::uint64_t, const std::uint8_t* bytes) {
         if (!Expired(LastCallDateOf(bytes), limit)) return true;
-        Say(NameColumn(DecodeUserRecord(bytes)) + " Killed.\r\n");
+        removed.push_back(NameColumn(DecodeUserRecord(bytes)));
         return false;
       },
       BreakDuringRewrite::Abandon);
-  if (outcome == RewriteOutcome::Failed) FailedRewrite(path);
+  if (outcome == RewriteOutcome::Failed) {
+    EndIfStopped();
+    std::string text = FailedRewriteText(path, "no user has been removed");
+    Say(text);
+    platform::FailRun(text);
+  }
+  if (outcome == RewriteOutcome::Replaced) {
+    for (const std::string& name : removed) Say(name + " Killed.\r\n");
+  }
+  EndIfStopped();
 }
 
 // "/P": each removal the sysop confirms is on disk before the next question.
@@ -53,11 +69,13 @@ void PurgeAsking(const std::string& path, std::int32_t limit) {
         path, [gone](std::uint64_t i, const std::uint8_t*) { return i != gone; },
         BreakDuringRewrite::Finish);
     if (outcome != RewriteOutcome::Replaced) {
-      Say(" Not Killed.\r\n");
-      FailedRewrite(path);
+      // The removals confirmed before this one are saved.
+      Say(" Not Killed.\r\n" + FailedRewriteText(path, "this user has not been removed"));
+      EndIfStopped();
       return;
     }
     Say(" Killed.\r\n");
+    EndIfStopped();
     // The next record moved into this place.
     file = UserFile::Open(path);
     if (file) file->SeekRecord(index);
@@ -70,10 +88,14 @@ void RunPurge(const std::string& path, const std::string& purgeSwitch,
               const platform::Date& today) {
   ParsedPurgeSwitch parsed = ParsePurgeSwitch(purgeSwitch);
   if (!parsed.value) {
-    if (parsed.error == PurgeSwitchError::TooManyDays) {
-      Say("\r\nToo many days back. Limit is 9999 days!\r\n");
-    } else {
-      Say(ToolUsage());
+    std::string text = parsed.error == PurgeSwitchError::TooManyDays
+                           ? "\r\nToo many days back. Limit is 9999 days!\r\n"
+                           : ToolUsage();
+    Say(text);
+    // "/N" runs from batch files and cron: a refused switch is a failed run.
+    if (!parsed.ask) {
+      platform::FailRun(parsed.error == PurgeSwitchError::TooManyDays ? text : purgeSwitch + " needs the number of days, as in /N:365",
+                        platform::kExitBadCommand);
     }
     platform::ExitProgram(0);
   }

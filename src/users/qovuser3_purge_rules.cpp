@@ -31,6 +31,7 @@ std::int32_t PurgeLimit(std::int32_t today, int days) {
 ParsedPurgeSwitch ParsePurgeSwitch(std::string_view argument) {
   ParsedPurgeSwitch parsed;
   bool ask = argument.size() >= 2 && (argument[1] == 'P' || argument[1] == 'p');
+  parsed.ask = ask;
   std::size_t colon = argument.find(':');
   if (colon == std::string_view::npos) return parsed;
   std::size_t digits = 0;

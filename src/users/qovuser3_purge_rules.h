@@ -33,6 +33,7 @@ enum class PurgeSwitchError {
 struct ParsedPurgeSwitch {
   std::optional<PurgeSwitch> value;
   PurgeSwitchError error = PurgeSwitchError::NoDigits;
+  bool ask = false;  // "/P", also when the number is refused
 };
 
 // The switch "/N:nnnn" or "/P:nnnn" (either case): the digits after the

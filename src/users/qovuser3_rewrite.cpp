@@ -86,8 +86,11 @@ RewriteOutcome RewriteUserFile(std::string_view path, const KeepRecord& keep,
     BreakHold hold;
     outcome = Copy(path, keep, onBreak);
   }
-  if (StopRequested()) pf::ExitProgram(0);
   return outcome;
+}
+
+void EndIfStopped() {
+  if (StopRequested()) pf::ExitProgram(0);
 }
 
 }  // namespace qov::users

@@ -28,8 +28,13 @@ enum class BreakDuringRewrite {
 };
 
 // Rewrites the user file at path with the records keep() accepts, in their
-// order; a trailing piece shorter than a record is kept as it is.
+// order; a trailing piece shorter than a record is kept as it is. A break or
+// hang-up during the copy is held until it is done; the caller says what
+// happened and then calls EndIfStopped().
 RewriteOutcome RewriteUserFile(std::string_view path, const KeepRecord& keep,
                                BreakDuringRewrite onBreak);
+
+// Ends the program when a break or hang-up came during the last rewrite.
+void EndIfStopped();
 
 }  // namespace qov::users

@@ -2,7 +2,8 @@
 // (or its temporary) fails in turn with ENOSPC, and the disk also runs out
 // part-way through a write (a file size limit, so the kernel writes what
 // fits and then refuses). Each time the program says so where it has
-// something to say, ends with exit code 0, and the file it was writing is
+// something to say, ends with exit code 0 (a batch job that could not do
+// its job with its failure code), and the file it was writing is
 // byte for byte the old one, with no temporary left beside it.
 #include <gtest/gtest.h>
 
@@ -108,7 +109,7 @@ TEST_P(DiskFull, EveryFailedWriteLeavesTheOldFile) {
     RestoreSnapshot(b.dir(), before);
     RunResult r = RunInjected(spec, t.name, t.number, "error=ENOSPC");
     std::string where = "ENOSPC at " + t.line;
-    EXPECT_EQ(r.exitCode, 0) << where;
+    EXPECT_EQ(r.exitCode, s.fullDiskExitCode) << where;
     EXPECT_FALSE(r.timedOut) << where;
     EXPECT_EQ(Unchanged(s, FilesOfCall(s, b, t.line), before, after, TakeSnapshot(b.dir())), "") << where;
     if (!s.fullDiskMessage.empty()) {
@@ -151,7 +152,7 @@ TEST_P(DiskFull, EveryFailedWriteLeavesTheOldFile) {
     std::optional<int> code = c.Wait();
     std::string where = "file size limit " + std::to_string(limit);
     ASSERT_TRUE(code.has_value()) << where;
-    EXPECT_EQ(*code, 0) << where;
+    EXPECT_EQ(*code, s.fullDiskExitCode) << where;
     std::set<std::string> failing;
     for (const std::string& w : s.watched)
       if (after.count(w) && static_cast<long long>(after.at(w).size()) > limit) failing.insert(w);

@@ -171,6 +171,7 @@ std::vector<Scenario> CrashScenarios() {
     s.run = Spec("qovuser3", {"/N:30"}, "");
     s.watched = {"USER.HST"};
     s.fullDiskMessage = ", no user has been removed.";
+    s.fullDiskExitCode = 1;
     list.push_back(s);
   }
   {
@@ -195,7 +196,7 @@ std::vector<Scenario> CrashScenarios() {
       return false;
     };
     s.smallPoints = 16;
-    s.fullDiskMessage = ", no user has been removed.";
+    s.fullDiskMessage = ", this user has not been removed.";
     list.push_back(s);
   }
   {

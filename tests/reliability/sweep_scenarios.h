@@ -32,6 +32,8 @@ struct Scenario {
   int smallTimed = 2;    // timed kills at the small size
   // The text the program shows when the disk is full during the write.
   std::string fullDiskMessage;
+  // Its exit code then: a batch job that could not do its job says so.
+  int fullDiskExitCode = 0;
   // The write changes a record inside the file: a full disk cannot cut it
   // short (the space is there), only a failed write can stop it.
   bool inPlace = false;

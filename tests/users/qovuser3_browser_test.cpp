@@ -156,6 +156,18 @@ INSTANTIATE_TEST_SUITE_P(
                       // Left, then a letter: inserted before the final H.
                       NameEdit{"\x1b[Dx\r", "JOHN SMITXH", false}));
 
+// A one-word name the host stored cannot pass the check, yet Esc still
+// leaves the edit, and the record's other changes are written.
+TEST(NameEdit, EscLeavesAOneWordNameAsItWas) {
+  Board b;
+  User sysop{"SYSOP", "PW", 9};
+  MakeUserBoard(b, {sysop});
+  auto r = b.Run(UserTool({}, "Ujohn\x1b" "Aq"));
+  sysop.ansi = !sysop.ansi;
+  EXPECT_EQ(b.Read("USER.HST"), UserFileBytes({sysop}));
+  EXPECT_EQ(r.out.find("Name must be two words."), std::string::npos);
+}
+
 TEST_F(Browser, PasswordIsEditedMaskedAndStoredInUpperCase) {
   auto r = Keys("Psecret2\rq");
   EXPECT_EQ(File().substr(41, 8), std::string("SECRET2\0", 8));

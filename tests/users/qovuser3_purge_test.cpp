@@ -3,10 +3,13 @@
 // a whole user file.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <set>
 #include <string>
 #include <vector>
 
+#include "reliability/sweep_support.h"
 #include "users/user_file_fixture.h"
 
 using namespace qov::test;
@@ -174,5 +177,112 @@ TEST(Purge, KilledWhileAskingKeepsEveryConfirmedRemoval) {
     ASSERT_EQ(now, UserFileBytes(expected)) << "killed after " << ms << " ms";
   }
 }
+
+// "/N" started in a session of its own on a large file, for signals.
+struct PurgeRun {
+  qov::sweep::Child child;
+  bool Start(const Board& b) {
+    qov::sweep::Child::Options o;
+    o.argv = {"qovuser3", "/N:30"};
+    o.cwd = b.dir();
+    o.fakeTime = kToday;
+    return child.Start(o);
+  }
+};
+
+class PurgeStopped : public ::testing::TestWithParam<int> {};
+
+// A break or hang-up while "/N" runs: the log names a user as killed only
+// when the file no longer holds him, whether the signal came during the
+// copy or after the new file was in place.
+TEST_P(PurgeStopped, ListsOnlyRemovalsThatWereSaved) {
+  const int sig = GetParam();
+  const std::vector<User> users = ManyUsers(200000);
+  std::vector<User> kept;
+  for (std::size_t i = 1; i < users.size(); i += 2) kept.push_back(users[i]);
+  const std::string before = UserFileBytes(users), after = UserFileBytes(kept);
+  Board b;
+  for (const char* when : {"banner", " Killed."}) {
+    MakeUserBoard(b, users);
+    PurgeRun run;
+    ASSERT_TRUE(run.Start(b));
+    run.child.WaitForOutput(when == std::string("banner") ? "V3.56" : when, 20000);
+    run.child.Signal(sig);
+    ASSERT_TRUE(run.child.Wait(20000).has_value());
+    std::string now = b.Read("USER.HST");
+    ASSERT_TRUE(now == before || now == after) << when;
+    const std::string& out = run.child.output();
+    if (now == before) {
+      EXPECT_EQ(out.find("Killed"), std::string::npos) << when;
+    } else {
+      EXPECT_NE(out.find(Pad("USER 0") + " Killed.\r\n"), std::string::npos) << when;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, PurgeStopped, ::testing::Values(SIGINT, SIGHUP, SIGTERM),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+TEST(Purge, FullDiskNamesNoUserAndFails) {
+  Board b;
+  MakeUserBoard(b, kUsers);
+  qov::sweep::Child c;
+  qov::sweep::Child::Options o;
+  o.argv = {"qovuser3", "/N:30"};
+  o.cwd = b.dir();
+  o.fakeTime = kToday;
+  o.fileSizeLimit = 100;  // the new file needs 219 bytes
+  ASSERT_TRUE(c.Start(o));
+  std::optional<int> code = c.Wait(20000);
+  ASSERT_TRUE(code.has_value());
+  EXPECT_EQ(*code, 1);
+  EXPECT_EQ(c.output().find("Killed"), std::string::npos) << c.output();
+  EXPECT_NE(c.output().find("qovuser3: Unable to write " + b.dir() + "\\USER.HST" +
+                            ", no user has been removed.\n"),
+            std::string::npos)
+      << c.output();
+  EXPECT_EQ(b.Read("USER.HST"), UserFileBytes(kUsers));
+}
+
+struct StatusCase {
+  std::string name;
+  std::vector<std::string> args;
+  bool config = true;
+  int exitCode = 0;
+  std::string err;  // standard error (standard output is a pipe)
+};
+
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
+
+class PurgeStatus : public ::testing::TestWithParam<StatusCase> {};
+
+// "/N" is the batch job: its failures end non-zero and are repeated on
+// standard error; the sysop's own modes end with 0.
+TEST_P(PurgeStatus, SaysWhetherTheJobWasDone) {
+  const StatusCase& c = GetParam();
+  Board b;
+  if (c.config) {
+    MakeUserBoard(b, kUsers);
+  } else {
+    b.WriteBytes("USER.HST", UserFileBytes(kUsers));
+  }
+  auto r = b.Run(UserTool(c.args, "", kToday));
+  EXPECT_EQ(r.exitCode, c.exitCode);
+  EXPECT_EQ(r.err, c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, PurgeStatus,
+    ::testing::Values(
+        StatusCase{"Done", {"/N:30"}, true, 0, ""},
+        StatusCase{"NoConfiguration", {"/N:30"}, false, 1,
+                   "qovuser3: Unable to find QOVUSER3.CNF configuration file\n"},
+        StatusCase{"TooManyDays", {"/N:12345"}, true, 2,
+                   "qovuser3: Too many days back. Limit is 9999 days!\n"},
+        StatusCase{"NoDigits", {"/N30"}, true, 2,
+                   "qovuser3: /N30 needs the number of days, as in /N:365\n"},
+        StatusCase{"AskingTooManyDays", {"/P:12345"}, true, 0, ""},
+        StatusCase{"BrowsingNoConfiguration", {}, false, 0, ""}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
