@@ -2,16 +2,14 @@
 
 #include <string>
 
+#include "platform/ascii.h"
+
 namespace qov::finder {
 namespace {
 
 constexpr std::size_t kLevelWidth = 55;
 
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
+using platform::TrimBlanks;
 
 // Takes the text up to the next ";" (or the end) off the front of rest.
 std::string_view NextField(std::string_view& rest) {

@@ -1,5 +1,6 @@
 #include "finder/member_list.h"
 
+#include "platform/ascii.h"
 #include "platform/files.h"
 #include "platform/text_lines.h"
 #include "platform/wildcard.h"
@@ -9,16 +10,7 @@ namespace {
 
 constexpr std::size_t kLineWidth = 513;
 
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
-void ToUpper(std::string& s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-}
+using platform::TrimBlanks;
 
 }  // namespace
 
@@ -26,7 +18,7 @@ std::string CallerMemberText(std::string_view firstName, std::string_view lastNa
   std::string text(TrimBlanks(firstName));
   text += ' ';
   text += TrimBlanks(lastName);
-  ToUpper(text);
+  text = platform::AsciiUpper(text);
   return text;
 }
 
@@ -39,7 +31,7 @@ std::string MemberLineText(std::string_view line) {
     text += ' ';
     text += rest.substr(0, rest.find(' '));
   }
-  ToUpper(text);
+  text = platform::AsciiUpper(text);
   return text;
 }
 
