@@ -2,18 +2,14 @@
 
 #include <cctype>
 
+#include "platform/ascii.h"
+
 namespace qov::menu {
 namespace {
 
 constexpr std::size_t kNameWidth = 41;
 constexpr std::size_t kDateWidth = 11;
 constexpr std::size_t kVersionWidth = 4;
-
-std::string Upper(std::string_view word) {
-  std::string out(word);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // Two characters of the date text as a number; anything but two decimal
 // digits (a short text included) reads as 0.
@@ -44,12 +40,6 @@ bool TakeNumber(std::string_view digits, std::optional<std::uint16_t>& value) {
   return true;
 }
 
-std::string_view StripBlanks(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 // Acts on one upper-cased word; false for a letter the shell does not know.
 bool ApplyWord(const std::string& word, CallerInfo& caller) {
   std::string_view rest = std::string_view(word).substr(1);
@@ -62,7 +52,7 @@ bool ApplyWord(const std::string& word, CallerInfo& caller) {
       if (!rest.empty() && rest[0] == 'N') caller.showBanner = false;
       return true;
     case 'D': {
-      std::string_view date = StripBlanks(rest).substr(0, kDateWidth);
+      std::string_view date = platform::TrimBlanks(rest).substr(0, kDateWidth);
       caller.lastOnText = std::string(date);
       caller.lastOn = ShortDate{DatePart(date, 0), DatePart(date, 3), DatePart(date, 6)};
       return true;
@@ -101,7 +91,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& words) {
   }
   for (auto it = words.rbegin(); it != words.rend(); ++it) {
     if (it->empty()) continue;
-    if (!ApplyWord(Upper(*it), result.caller)) {
+    if (!ApplyWord(platform::AsciiUpper(*it), result.caller)) {
       result.error = CommandLineError::InvalidParameter;
       return result;
     }

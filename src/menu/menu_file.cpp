@@ -1,22 +1,14 @@
 #include "menu/menu_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 #include <tuple>
 
+#include "platform/ascii.h"
 #include "platform/dos_path.h"
 
 namespace qov::menu {
 namespace {
-
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-
-std::string_view StripBlanks(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
 
 // The rest of the line after a field. A field without a ";" after it leaves
 // the whole rest for the fields that follow.
@@ -43,7 +35,7 @@ Header HeaderOf(std::string_view line) {
 
 void ApplyHeader(Header header, std::string_view line, MenuGlobals& globals,
                  const MenuHooks& hooks, Menu& menu) {
-  std::string_view value = StripBlanks(line.substr(line.find(':') + 1));
+  std::string_view value = platform::TrimBlanks(line.substr(line.find(':') + 1));
   switch (header) {
     case Header::Head: menu.title = Cut(value, kTitleWidth); break;
     case Header::Prompt: menu.prompt = Cut(value, kTitleWidth); break;
@@ -75,7 +67,7 @@ EntryState StateOf(const EntryFields& fields, const CallerInfo& caller, const Me
                    const Menu& menu) {
   std::string_view flag = fields.flag;
   if (flag.size() != 1) return EntryState::Normal;
-  switch (Upper(flag[0])) {
+  switch (platform::AsciiUpper(flag[0])) {
     case 'S':
       return caller.memberListHost() && hooks.isSubSysop && hooks.isSubSysop(menu.subSysopFile)
                  ? EntryState::Normal
@@ -98,15 +90,15 @@ EntryState StateOf(const EntryFields& fields, const CallerInfo& caller, const Me
 
 EntryFields SplitEntryLine(std::string_view line) {
   EntryFields f;
-  std::string_view rest = StripBlanks(line);
+  std::string_view rest = platform::TrimBlanks(line);
   if (rest.empty()) return f;
-  f.type = Upper(rest[0]);
+  f.type = platform::AsciiUpper(rest[0]);
 
-  rest = StripBlanks(AfterField(rest));
+  rest = platform::TrimBlanks(AfterField(rest));
   std::string_view keyField = rest.substr(0, rest.find(';'));
-  if (!keyField.empty()) f.key = Upper(keyField[0]);
+  if (!keyField.empty()) f.key = platform::AsciiUpper(keyField[0]);
 
-  rest = StripBlanks(AfterField(rest));
+  rest = platform::TrimBlanks(AfterField(rest));
   std::size_t semi = rest.find(';');
   if (semi == std::string_view::npos) {
     // The text runs to the end of the line; the same rest is the target and
@@ -118,10 +110,10 @@ EntryFields SplitEntryLine(std::string_view line) {
   }
   f.text = Cut(rest.substr(0, semi), kEntryTextWidth);
 
-  rest = StripBlanks(rest.substr(semi + 1));
+  rest = platform::TrimBlanks(rest.substr(semi + 1));
   semi = rest.find(';');
   f.target = Cut(rest.substr(0, semi), kTargetWidth);
-  if (semi != std::string_view::npos) f.flag = std::string(StripBlanks(rest.substr(semi + 1)));
+  if (semi != std::string_view::npos) f.flag = std::string(platform::TrimBlanks(rest.substr(semi + 1)));
   return f;
 }
 

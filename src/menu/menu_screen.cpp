@@ -1,8 +1,8 @@
 // The menu as the caller sees it, and the choice of an entry.
-#include <cctype>
 
 #include "menu/key_label.h"
 #include "menu/shell_state.h"
+#include "platform/ascii.h"
 #include "runtime/caller_input.h"
 #include "runtime/colour_output.h"
 
@@ -14,8 +14,6 @@ std::string WithColour(std::string_view fallback, const std::string& text) {
   if (runtime::HasColourCode(text)) return text;
   return std::string(fallback) + text;
 }
-
-char Upper(int key) { return static_cast<char>(std::toupper(key & 0xff)); }
 
 }  // namespace
 
@@ -48,10 +46,10 @@ char ReadSelection(const Menu& menu, bool hotKeyMode) {
     if (hotKeyMode) {
       // Arrow and function keys are skipped whole: their scan codes would
       // otherwise read as letters (PgDn as "Q").
-      key = Upper(runtime::ReadPlainKey());
+      key = platform::AsciiUpper(static_cast<char>(runtime::ReadPlainKey()));
     } else {
       std::string typed = runtime::ReadLine(1);
-      if (!typed.empty()) key = Upper(typed[0]);
+      if (!typed.empty()) key = platform::AsciiUpper(typed[0]);
     }
     bool accepted = key != 0 && key != ' ' && menu.keyList.find(key) != std::string::npos;
     if (accepted) {
