@@ -182,6 +182,7 @@ SignUp RunSignUp(const NodeConfig& config, const std::string& first, const std::
   if (auto problem = SignUpNameProblem(first, last)) {
     WriteCoded("^X1");
     runtime::WriteDirect(*problem);
+    WriteCoded("^C0");
     LineEnd();
     return SignUp::Again;
   }

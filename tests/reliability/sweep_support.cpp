@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,6 +93,24 @@ bool Child::Start(const Options& o) {
     if (pid_ < 0) return false;
     if (pid_ == 0) ExecChild(o, env);
     in_ = out_fd_ = master;
+  } else if (o.socket) {
+    int sv[2] = {-1, -1};
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0 || (pid_ = fork()) < 0) {
+      for (int fd : sv) {
+        if (fd >= 0) close(fd);
+      }
+      pid_ = -1;
+      return false;
+    }
+    if (pid_ == 0) {
+      setsid();
+      dup2(sv[1], 0);
+      dup2(sv[1], 1);
+      dup2(sv[1], 2);
+      ExecChild(o, env);
+    }
+    close(sv[1]);
+    in_ = out_fd_ = sv[0];
   } else {
     int in[2] = {-1, -1}, out[2] = {-1, -1};
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || (pid_ = fork()) < 0) {

@@ -39,6 +39,7 @@ class Child {
     std::vector<std::pair<std::string, std::string>> env;
     std::string fakeTime;                // as RunSpec::fakeTime
     bool pty = false;
+    bool socket = false;                 // a stream socket for input and output (as inetd gives)
     long long fileSizeLimit = -1;        // RLIMIT_FSIZE in bytes, SIGXFSZ ignored
   };
 

@@ -1,0 +1,127 @@
+// A board for the front door's tests: QOVNODE.CNF, a user file and a
+// stand-in shell that shows what it was given, and the steps of a logon.
+#pragma once
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "harness/board.h"
+#include "reliability/sweep_support.h"
+#include "users/user_record.h"
+
+namespace qov::test {
+
+// A user record whose reserved bytes hold marks, to see them come back.
+inline std::string Record(const std::string& name, const std::string& password, int level,
+                          bool hotKeys, unsigned lastCall) {
+  users::UserRecord r;
+  for (std::size_t i = 0; i < r.raw.size(); ++i) r.raw[i] = static_cast<std::uint8_t>(0xA0 + i % 16);
+  r.raw[72] = 0x5A;
+  r = users::DecodeUserRecord(r.raw.data());
+  r.name = name;
+  r.password = password;
+  r.validationLevel = static_cast<std::uint8_t>(level);
+  r.ansi = false;
+  r.hotKeys = hotKeys;
+  r.lastCallDate = {lastCall};
+  r.expert = false;
+  std::uint8_t bytes[users::kUserRecordSize];
+  users::EncodeUserRecord(r, bytes);
+  return std::string(reinterpret_cast<char*>(bytes), sizeof bytes);
+}
+
+inline unsigned TodayPacked() {
+  time_t t = time(nullptr);
+  tm now{};
+  localtime_r(&t, &now);
+  return static_cast<unsigned>(now.tm_year * 10000 + (now.tm_mon + 1) * 100 + now.tm_mday);
+}
+
+inline std::string TodayText() {
+  time_t t = time(nullptr);
+  tm now{};
+  localtime_r(&t, &now);
+  char buf[16];
+  strftime(buf, sizeof buf, "%d-%m-%y", &now);
+  return buf;
+}
+
+// The host main directory is the board's own; the shell is a script that
+// prints its words, directory and call values, then waits for one line.
+struct NodeBoard {
+  Board b;
+  explicit NodeBoard(const std::vector<std::string>& extra = {}, const std::string& shellBody = "") {
+    b.MakeDir("board");
+    std::vector<std::string> cnf = {"HOSTMAIN: " + b.dir(), "BOARD: " + b.Path("board"),
+                                    "SHELL: " + b.Path("shell.sh"), "NODES: 2", "NEWLEVEL: 7"};
+    cnf.insert(cnf.end(), extra.begin(), extra.end());
+    b.WriteText("QOVNODE.CNF", cnf);
+    b.WriteScript("shell.sh", shellBody.empty()
+                                  ? "stty icrnl\necho \"SHELL $* CWD=$(pwd) CS=$QOV_CHARSET NODE=$QOV_NODE\"\n"
+                                    "read answer\necho \"GOT $answer\"\n"
+                                  : shellBody);
+    b.WriteBytes("USER.HST", Record("ANNA BELL", "LIGHT", 3, false, 1000101) +
+                                 Record("JOHN SMITH", "SECRET", 5, true, 900101));
+  }
+
+  sweep::Child::Options Call(bool socket = false) const {
+    sweep::Child::Options o;
+    o.argv = {"qovnode"};
+    o.cwd = b.dir();
+    o.env = {{"PATH", "/usr/bin:/bin"}};
+    o.socket = socket;
+    return o;
+  }
+};
+
+// Answers the character-set question of the logon: the cursor's column
+// after one box character (2: UTF-8, 4: CP437); 0 gives no answer.
+inline bool AnswerProbe(sweep::Child& c, int column) {
+  if (!c.WaitForOutput("\x1b[6n", 5000)) return false;
+  if (column > 0) c.Send("\x1b[1;" + std::to_string(column) + "R");
+  return true;
+}
+
+// A logon up to the shell: the probe answered as UTF-8, no colour, the
+// name and the password.
+inline bool LogOn(sweep::Child& c, const std::string& first, const std::string& last,
+                  const std::string& password) {
+  if (!AnswerProbe(c, 2) || !c.WaitForOutput("ANSI colours? [Y/n] ", 5000)) return false;
+  c.Send("n");
+  if (!c.WaitForOutput("Your first name: ", 5000)) return false;
+  c.Send(first + "\r");
+  if (!c.WaitForOutput("Your last name: ", 5000)) return false;
+  c.Send(last + "\r");
+  if (!c.WaitForOutput("Password: ", 5000)) return false;
+  c.Send(password + "\r");
+  return true;
+}
+
+// Lines of a CR LF text file.
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::string line;
+  std::istringstream in(text);
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out.push_back(line);
+  }
+  return out;
+}
+
+inline long long PeakKb(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(f, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6));
+  }
+  return -1;
+}
+
+}  // namespace qov::test

@@ -1,0 +1,286 @@
+// The front door with a stand-in shell: logon, character set, wrong
+// passwords, sign-up, nodes, hang-up, idle callers and hostile bytes, on
+// pipes and on a stream socket as an inetd-style supervisor gives it.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "node/node_board.h"
+
+namespace qov::test {
+namespace {
+
+using sweep::Child;
+using sweep::NowMs;
+
+std::string Iac(std::initializer_list<int> bytes) {
+  std::string s;
+  for (int b : bytes) s += static_cast<char>(b);
+  return s;
+}
+
+TEST(Qovnode, LogsOnAndStartsTheShellWithTheCallersWords) {
+  NodeBoard nb;
+  std::string before = nb.b.Read("USER.HST");
+  Child c;
+  ASSERT_TRUE(c.Start(nb.Call()));
+  ASSERT_TRUE(LogOn(c, " john ", "SMITH", "secret")) << c.output();
+  std::string words = "SHELL FJOHN LSMITH AN HY NN D01-01-90 VKD3 P1 S5 CWD=" +
+                      std::filesystem::canonical(nb.b.Path("board")).string() + " CS=utf-8 NODE=1";
+  ASSERT_TRUE(c.WaitForOutput(words, 5000)) << c.output();
+  EXPECT_EQ(c.output().find("secret"), std::string::npos) << "the password was echoed";
+
+  std::vector<std::string> log = Lines(nb.b.Read("HOST.LOG"));
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].substr(11, 12), "| JOHN SMITH");
+  EXPECT_EQ(log[0][2], ':');
+  EXPECT_NE(log[0].find("BAUD", 54), std::string::npos);
+
+  c.Send("bye\r");
+  ASSERT_TRUE(c.WaitForOutput("GOT bye", 5000)) << c.output();
+  ASSERT_EQ(c.Wait(5000), 0);
+  log = Lines(nb.b.Read("HOST.LOG"));
+  ASSERT_EQ(log.size(), 2u);
+  std::size_t bar = log[1].find("| Elapsed");
+  ASSERT_NE(bar, std::string::npos);
+  EXPECT_EQ(log[1].substr(bar + 40, 5), "00:00");
+
+  // Only the last-call date of the caller's own record changed.
+  std::string after = nb.b.Read("USER.HST");
+  ASSERT_EQ(after.size(), before.size());
+  std::string expect = before;
+  std::string today = Record("JOHN SMITH", "SECRET", 5, true, TodayPacked());
+  expect.replace(73, 73, today);
+  EXPECT_EQ(after, expect);
+}
+
+TEST(Qovnode, CharacterSetFromTheCursorReportOrTheQuestion) {
+  struct Row {
+    int column;          // 0: the terminal does not answer
+    const char* answer;  // to the question when it is asked
+    const char* charset;
+  };
+  for (const Row& r : {Row{2, "", "CS=utf-8 "}, Row{4, "", "CS= "}, Row{0, "y", "CS=utf-8 "},
+                       Row{0, "\r", "CS= "}}) {
+    NodeBoard nb;
+    Child c;
+    ASSERT_TRUE(c.Start(nb.Call()));
+    ASSERT_TRUE(AnswerProbe(c, r.column));
+    ASSERT_TRUE(c.WaitForOutput("ANSI colours?", 5000));
+    // Without an answer the default is no colour; with one it is colour.
+    EXPECT_NE(c.output().find(r.column ? "[Y/n]" : "[y/N]"), std::string::npos);
+    c.Send("n");
+    if (r.column == 0) {
+      ASSERT_TRUE(c.WaitForOutput("Is your terminal set to UTF-8? [y/N] ", 5000)) << c.output();
+      c.Send(r.answer);
+    }
+    ASSERT_TRUE(c.WaitForOutput("Your first name: ", 5000)) << c.output();
+    c.Send("anna\rbell\r");
+    ASSERT_TRUE(c.WaitForOutput("Password: ", 5000));
+    c.Send("light\r");
+    ASSERT_TRUE(c.WaitForOutput(r.charset, 5000)) << c.output();
+  }
+}
+
+TEST(Qovnode, ThreeWrongPasswordsDropTheLineAndAreLogged) {
+  NodeBoard nb;
+  std::string users = nb.b.Read("USER.HST");
+  Child c;
+  ASSERT_TRUE(c.Start(nb.Call()));
+  ASSERT_TRUE(LogOn(c, "John", "Smith", "guess1")) << c.output();
+  for (const char* guess : {"guess2", "guess3"}) {
+    ASSERT_TRUE(c.WaitForOutput("Wrong password.", 5000));
+    std::size_t from = c.output().size();
+    ASSERT_TRUE(c.WaitForOutput("Password: ", 10000, from)) << c.output();
+    c.Send(std::string(guess) + "\r");
+  }
+  ASSERT_TRUE(c.WaitForOutput("Three wrong passwords. Good-bye.", 10000)) << c.output();
+  ASSERT_TRUE(c.Wait(5000).has_value()) << "the line stays up";
+  EXPECT_EQ(Lines(nb.b.Read("SYSTEM.ERR")),
+            (std::vector<std::string>{"QOVNODE " + TodayText() +
+                                      " Three wrong passwords on node 1 for JOHN SMITH"}));
+  EXPECT_FALSE(nb.b.Exists("HOST.LOG"));
+  EXPECT_EQ(nb.b.Read("USER.HST"), users);
+  EXPECT_EQ(c.output().find("guess"), std::string::npos);
+}
+
+TEST(Qovnode, ANewCallerSignsUp) {
+  NodeBoard nb;
+  // A torn record at the end: the new one starts at the next boundary.
+  nb.b.WriteBytes("USER.HST", nb.b.Read("USER.HST") + "TORN");
+  Child c;
+  ASSERT_TRUE(c.Start(nb.Call()));
+  ASSERT_TRUE(AnswerProbe(c, 4));
+  ASSERT_TRUE(c.WaitForOutput("[Y/n] ", 5000));
+  c.Send("y");
+  // A name with a wildcard is refused, and the caller asked again.
+  ASSERT_TRUE(c.WaitForOutput("Your first name: ", 5000));
+  c.Send("Ma*y\rJones\r");
+  ASSERT_TRUE(c.WaitForOutput("Sign up as a new caller?", 5000)) << c.output();
+  c.Send("y");
+  ASSERT_TRUE(c.WaitForOutput("not ^ % * ? ; or a comma.", 5000)) << c.output();
+  std::size_t from = c.output().find("or a comma.");
+  ASSERT_TRUE(c.WaitForOutput("Your first name: ", 5000, from));
+  c.Send("mary\rjones\r");
+  ASSERT_TRUE(c.WaitForOutput("Sign up as a new caller?", 5000, from));
+  c.Send("y");
+  ASSERT_TRUE(c.WaitForOutput("Choose a password", 5000));
+  c.Send("pw1\rpw2\r");
+  ASSERT_TRUE(c.WaitForOutput("The two did not match.", 5000));
+  c.Send("Harbour\rharbour\r");
+  ASSERT_TRUE(c.WaitForOutput("without RETURN?", 5000)) << c.output();
+  ASSERT_TRUE(c.WaitForOutput("[Y/n] ", 5000, c.output().find("without RETURN?")));
+  c.Send("n");
+  ASSERT_TRUE(c.WaitForOutput("SHELL FMARY LJONES AY HN NY D" + TodayText() + " VKD3 P1 S7", 5000))
+      << c.output();
+  EXPECT_EQ(c.output().find("arbour"), std::string::npos);
+
+  std::string users = nb.b.Read("USER.HST");
+  ASSERT_EQ(users.size(), 73u * 4);
+  EXPECT_EQ(users.substr(146, 4), "TORN");
+  users::UserRecord r = users::DecodeUserRecord(reinterpret_cast<const std::uint8_t*>(users.data()) + 219);
+  EXPECT_EQ(r.name, "MARY JONES");
+  EXPECT_EQ(r.password, "HARBOUR");
+  EXPECT_EQ(r.validationLevel, 7);
+  EXPECT_TRUE(r.ansi);
+  EXPECT_FALSE(r.hotKeys);
+  EXPECT_EQ(r.lastCallDate.value, TodayPacked());
+}
+
+TEST(Qovnode, NodesAreTakenLowestFirstAndABusyBoardSaysSo) {
+  NodeBoard nb({"NODES: 1"});
+  Child first;
+  ASSERT_TRUE(first.Start(nb.Call()));
+  ASSERT_TRUE(LogOn(first, "anna", "bell", "light"));
+  ASSERT_TRUE(first.WaitForOutput("NODE=1", 5000)) << first.output();
+
+  RunSpec list;
+  list.program = "qovnode";
+  list.args = {"/W"};
+  RunResult listed = nb.b.Run(list);
+  EXPECT_EQ(listed.exitCode, 0);
+  EXPECT_NE(listed.out.find("   1  ANNA BELL "), std::string::npos) << listed.out;
+
+  Child second;
+  ASSERT_TRUE(second.Start(nb.Call()));
+  ASSERT_TRUE(second.WaitForOutput("all 1 line is busy", 5000)) << second.output();
+  EXPECT_EQ(second.Wait(5000), 0);
+
+  first.Send("bye\r");
+  ASSERT_EQ(first.Wait(5000), 0);
+  EXPECT_EQ(nb.b.Run(list).out, "No node is in use.\n");
+  // The node is free again; a crash frees it as well.
+  Child third;
+  ASSERT_TRUE(third.Start(nb.Call()));
+  ASSERT_TRUE(third.WaitForOutput("Node 1.", 5000)) << third.output();
+  third.Signal(SIGKILL);
+  third.Wait(5000);
+  Child fourth;
+  ASSERT_TRUE(fourth.Start(nb.Call()));
+  ASSERT_TRUE(fourth.WaitForOutput("Node 1.", 5000)) << fourth.output();
+}
+
+TEST(Qovnode, HangUpOnTheSocketEndsTheWholeCallWithinASecond) {
+  NodeBoard nb({}, "sleep 1000 &\necho \"SLEEPER=$! SIZE=$(stty size)\"\nprintf 'ff:\\377.\\r\\n'\nread answer\n");
+  Child c;
+  ASSERT_TRUE(c.Start(nb.Call(true)));
+  // The offers: echo and suppress go-ahead from us, window size asked for.
+  ASSERT_TRUE(c.WaitForOutput(Iac({255, 251, 1}), 5000));
+  EXPECT_NE(c.output().find(Iac({255, 253, 31})), std::string::npos);
+  c.Send(Iac({255, 253, 1, 255, 253, 3, 255, 251, 3, 255, 251, 31}) +
+         Iac({255, 250, 31, 0, 100, 0, 30, 255, 240}));
+  ASSERT_TRUE(LogOn(c, "anna", "bell", "light"));
+  ASSERT_TRUE(c.WaitForOutput("SIZE=30 100", 5000)) << c.output();
+  ASSERT_TRUE(c.WaitForOutput("ff:" + Iac({255, 255}) + ".", 5000)) << c.output();
+  std::string out = c.output();
+  std::size_t at = out.find("SLEEPER=") + 8;
+  pid_t sleeper = static_cast<pid_t>(std::stol(out.substr(at)));
+  ASSERT_EQ(kill(sleeper, 0), 0);
+
+  long long start = NowMs();
+  c.CloseInput();
+  std::optional<int> code = c.Wait(3000);
+  long long took = NowMs() - start;
+  ASSERT_TRUE(code.has_value());
+  EXPECT_LT(took, 1000) << "the node took " << took << " ms";
+  EXPECT_NE(kill(sleeper, 0), 0) << "a process of the call outlived it";
+  std::vector<std::string> log = Lines(nb.b.Read("HOST.LOG"));
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_NE(log[1].find("| Elapsed"), std::string::npos);
+  users::UserRecord anna =
+      users::DecodeUserRecord(reinterpret_cast<const std::uint8_t*>(nb.b.Read("USER.HST").data()));
+  EXPECT_EQ(anna.lastCallDate.value, TodayPacked());
+}
+
+TEST(Qovnode, IdleCallersAreWarnedThenDropped) {
+  NodeBoard nb({"IDLE: 2S"});
+  Child c;
+  ASSERT_TRUE(c.Start(nb.Call()));
+  ASSERT_TRUE(LogOn(c, "anna", "bell", "light"));
+  ASSERT_TRUE(c.WaitForOutput("NODE=1", 5000));
+  ASSERT_TRUE(c.WaitForOutput("Are you still there?", 5000)) << c.output();
+  ASSERT_TRUE(c.WaitForOutput("No key for too long", 5000)) << c.output();
+  ASSERT_TRUE(c.Wait(5000).has_value());
+  EXPECT_EQ(Lines(nb.b.Read("HOST.LOG")).size(), 2u);
+}
+
+TEST(Qovnode, HostileBytesStayOnTheirLine) {
+  NodeBoard nb;
+  Child c;
+  ASSERT_TRUE(c.Start(nb.Call(true)));
+  ASSERT_TRUE(AnswerProbe(c, 2));
+  ASSERT_TRUE(c.WaitForOutput("[Y/n] ", 5000));
+  c.Send("n");
+  ASSERT_TRUE(c.WaitForOutput("Your first name: ", 5000));
+  std::string flood;
+  for (int i = 0; i < 20000; ++i) flood += Iac({255, 253, 24});       // refused, one answer each
+  flood += Iac({255, 250, 31}) + std::string(100000, '\x07') + Iac({255, 240});  // window size garbage
+  flood += std::string(1 << 20, 'A');                                   // a megabyte, no line end
+  flood += std::string(1000, '\0') + "\xc3\x28\x80\x1b[99;99Hz\x01\x1b";
+  c.Send(flood);
+  c.Send("\r\x1b\x01 jo\x1b[2Jnes\r");
+  ASSERT_TRUE(c.WaitForOutput("Sign up as a new caller?", 20000)) << c.output().size();
+  c.Send("y");
+  ASSERT_TRUE(c.WaitForOutput("That name is longer than 41 characters.", 5000));
+  EXPECT_LT(PeakKb(c.pid()), 32 * 1024) << "the node's memory grew with the flood";
+  c.CloseInput();
+  ASSERT_TRUE(c.Wait(5000).has_value());
+  EXPECT_FALSE(nb.b.Exists("HOST.LOG"));
+  EXPECT_FALSE(nb.b.Exists("SYSTEM.ERR"));
+  EXPECT_EQ(nb.b.Read("USER.HST").size(), 146u);
+}
+
+TEST(Qovnode, CommandLineAndConfigurationErrors) {
+  struct Row {
+    std::vector<std::string> args;
+    std::string config;  // empty: none
+    int code;
+    std::string said;
+  };
+  const Row rows[] = {
+      {{"/X"}, "HOSTMAIN: /tmp", 2, "qovnode: unknown switch /X"},
+      {{}, "", 2, "cannot find QOVNODE.CNF"},
+      {{}, "HOSTMAIN: /tmp\r\nNODES: 0\r\n", 2, "Invalid QOVNODE.CNF format: NODES: needs a number"},
+      {{}, "BOARD: /tmp\r\n", 2, "HOSTMAIN: entry required"},
+      {{}, "HOSTMAIN: /tmp\r\nSHELL: /nowhere/qoventr3\r\n", 2, "cannot find the shell"},
+      {{"--version"}, "", 0, "QOVNODE 1.00"},
+      {{"--help"}, "", 0, "Usage: qovnode"},
+  };
+  for (const Row& r : rows) {
+    Board b;
+    if (!r.config.empty()) b.WriteBytes("QOVNODE.CNF", r.config);
+    RunSpec s;
+    s.program = "qovnode";
+    s.args = r.args;
+    s.env = {{"PATH", "/usr/bin:/bin"}};
+    RunResult res = b.Run(s);
+    EXPECT_EQ(res.exitCode, r.code) << r.said;
+    EXPECT_NE((res.out + res.err).find(r.said), std::string::npos) << res.out << res.err;
+  }
+}
+
+}  // namespace
+}  // namespace qov::test
