@@ -9,8 +9,8 @@
 #include "finder/access.h"
 #include "finder/file_area.h"
 #include "finder/mailbag.h"
+#include "runtime/scratch_directory.h"
 #include "runtime/search_pattern.h"
-#include "runtime/door_startup.h"
 
 namespace qov::finder {
 

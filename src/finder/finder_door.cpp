@@ -15,6 +15,7 @@
 #include "runtime/colour_output.h"
 #include "runtime/config.h"
 #include "runtime/door_startup.h"
+#include "runtime/scratch_directory.h"
 #include "runtime/system_error.h"
 
 namespace qov::finder {
@@ -28,7 +29,7 @@ struct Finder {
   FinderConfig config;
   AreaTable areas;
   SearchSetup setup;
-  runtime::ScratchDirectory scratch{"FIND3$$$", "FIND3$$$\\QOVFIND3.$$$"};
+  runtime::ScratchDirectory scratch{"FIND3$$$", "QOVFIND3.$$$"};
   bool found = false;
 
   runtime::ShowFileOptions ShowOptions() const {
@@ -85,6 +86,7 @@ void StartUp(Finder& f) {
     runtime::LineEnd();
     runtime::ShowFile(f.config.introFile, f.ShowOptions());
   }
+  f.scratch.ClearLeftOvers();
   f.scratch.DeleteResults();
 }
 

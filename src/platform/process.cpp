@@ -1,7 +1,6 @@
 #include "platform/process.h"
 
 #include <signal.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -122,6 +121,11 @@ std::optional<int> RunProgram(std::string_view dosProgram, const std::vector<std
   std::vector<std::string> argv{*file};
   argv.insert(argv.end(), args.begin(), args.end());
   return SpawnAndWait(*file, argv);
+}
+
+bool ProcessExists(long processId) {
+  if (processId <= 0) return false;
+  return ::kill(static_cast<pid_t>(processId), 0) == 0 || errno == EPERM;
 }
 
 std::string CommandInterpreter() {

@@ -23,6 +23,9 @@ std::optional<std::string> FindProgram(std::string_view dosProgram);
 std::optional<int> RunProgram(std::string_view dosProgram,
                               const std::vector<std::string>& args);
 
+// True while a process of that id exists (also one of another user).
+bool ProcessExists(long processId);
+
 // The command interpreter: COMSPEC, or /bin/sh when it is not set.
 std::string CommandInterpreter();
 

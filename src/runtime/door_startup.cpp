@@ -1,11 +1,7 @@
-// Door start-up: command words into CallerInfo, the banner and the scratch
-// directory.
+// Door start-up: command words into CallerInfo and the banner.
 #include "runtime/door_startup.h"
 
 #include "platform/ascii.h"
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/program_exit.h"
 #include "runtime/caller_input.h"
 #include "runtime/colour_output.h"
 #include "runtime/system_error.h"
@@ -93,31 +89,6 @@ void WriteBanner(std::string_view programName, std::string_view version, bool co
     WriteCoded(std::string(programName) + " " + std::string(version));
     LineEnd();
   }
-}
-
-ScratchDirectory::ScratchDirectory(std::string dir, std::string resultsFile)
-    : dir_(std::move(dir)), resultsFile_(std::move(resultsFile)) {
-  exitHandler_ = platform::AddExitHandler([this] {
-    if (!keep_) Remove();
-  });
-}
-
-ScratchDirectory::~ScratchDirectory() {
-  platform::RemoveExitHandler(exitHandler_);
-  if (!keep_) Remove();
-}
-
-void ScratchDirectory::Create() const { platform::MakeDirectory(dir_); }
-
-bool ScratchDirectory::ResultsExist() const { return platform::FileExists(resultsFile_); }
-
-void ScratchDirectory::DeleteResults() const {
-  if (ResultsExist()) platform::EraseFile(resultsFile_);
-}
-
-void ScratchDirectory::Remove() const {
-  DeleteResults();
-  if (platform::DirectoryExists(dir_)) platform::RemoveDirectory(dir_);
 }
 
 }  // namespace qov::runtime

@@ -1,5 +1,4 @@
-// Door start-up: the caller's values from the command line, the banner, the
-// scratch directory and the caller's access level.
+// Door start-up: the caller's values from the command line and the banner.
 #pragma once
 
 #include <optional>
@@ -42,33 +41,5 @@ void StartDoor();
 // when shown, the program name, a blank, the version and a line end.
 void WriteBanner(std::string_view programName, std::string_view version, bool colourMode,
                  bool showBanner);
-
-// A scratch directory below the current directory and the results file in
-// it. Removed (results file first) by Remove, and on every way the program
-// ends unless KeepAtExit was called.
-class ScratchDirectory {
- public:
-  ScratchDirectory(std::string dir, std::string resultsFile);
-  ~ScratchDirectory();
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-  const std::string& dir() const { return dir_; }
-  const std::string& resultsFile() const { return resultsFile_; }
-  // Creates the directory; one left by an earlier run is used as it is.
-  void Create() const;
-  bool ResultsExist() const;
-  void DeleteResults() const;
-  // Deletes the results file and removes the directory, when they exist.
-  void Remove() const;
-  // The results stay for the next run when the program ends now.
-  void KeepAtExit() { keep_ = true; }
-
- private:
-  std::string dir_;
-  std::string resultsFile_;
-  int exitHandler_ = -1;
-  bool keep_ = false;
-};
 
 }  // namespace qov::runtime

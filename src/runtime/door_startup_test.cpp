@@ -1,14 +1,9 @@
 #include "runtime/door_startup.h"
 
-#include <filesystem>
-#include <fstream>
-
 #include "runtime/scripted_terminal_test.h"
 
 namespace qov::runtime {
 namespace {
-
-namespace fs = std::filesystem;
 
 TEST(DoorCommandLineTest, FinderWords) {
   auto info = ParseDoorCommandLine({"FJohn", "lsmith", "AY", "hy", "V2M1"}, DoorKind::Finder);
@@ -43,45 +38,14 @@ TEST(DoorCommandLineTest, ViewerWordsAndUnknownLetters) {
   EXPECT_TRUE(ParseDoorCommandLine({}, DoorKind::Viewer));
 }
 
-class DoorFilesTest : public RuntimeTest {
- protected:
-  void SetUp() override {
-    RuntimeTest::SetUp();
-    dir_ = fs::temp_directory_path() / ("qov_door_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    fs::remove_all(dir_);
-    RuntimeTest::TearDown();
-  }
-  std::string Dir() const { return dir_.string() + "/"; }
-  fs::path dir_;
-};
+class DoorBannerTest : public RuntimeTest {};
 
-TEST_F(DoorFilesTest, BannerAndScratchDirectory) {
+TEST_F(DoorBannerTest, ClearScreenInColourAndTheBannerLineWhenShown) {
   Colour().colourMode = true;
   WriteBanner("QOVFIND3", "v3.56", true, true);
   EXPECT_EQ(term.Take(), "\x1b[2J\x1b[0mQOVFIND3 v3.56\r\n");
   WriteBanner("QOVVIEW3", "v3.55", false, false);
   EXPECT_EQ(term.Take(), "\r\n");
-
-  std::string scratch = (dir_ / "FIND3$$$").string();
-  std::string results = scratch + "/QOVFIND3.$$$";
-  {
-    ScratchDirectory d(scratch, results);
-    d.Create();
-    d.Create();  // left by an earlier run: used as it is
-    std::ofstream(results) << "x";
-    EXPECT_TRUE(d.ResultsExist());
-  }
-  EXPECT_FALSE(fs::exists(scratch));
-  {
-    ScratchDirectory d(scratch, results);
-    d.Create();
-    std::ofstream(results) << "x";
-    d.KeepAtExit();
-  }
-  EXPECT_TRUE(fs::exists(results));
 }
 
 }  // namespace

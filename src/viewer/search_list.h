@@ -3,8 +3,8 @@
 
 #include <string_view>
 
+#include "runtime/scratch_directory.h"
 #include "runtime/search_pattern.h"
-#include "runtime/door_startup.h"
 
 namespace qov::viewer {
 

@@ -10,6 +10,7 @@
 #include "runtime/colour_output.h"
 #include "runtime/config.h"
 #include "runtime/door_startup.h"
+#include "runtime/scratch_directory.h"
 #include "runtime/system_error.h"
 #include "viewer/convert_mode.h"
 #include "viewer/list_screen.h"
@@ -25,7 +26,7 @@ constexpr const char* kVersion = "v3.55";
 struct Viewer {
   runtime::CallerInfo caller;
   ViewerConfig config;
-  runtime::ScratchDirectory scratch{"VIEW3$$$", "VIEW3$$$\\QOVVIEW3.$$$"};
+  runtime::ScratchDirectory scratch{"VIEW3$$$", "QOVVIEW3.$$$"};
   unsigned lastEntry = 0;  // the entry searched last, 0 before any search
 
   // Every file the viewer shows ends the same way: the results are gone
@@ -53,6 +54,7 @@ void StartUp(Viewer& v) {
   runtime::LoadConfig(*path, ViewerConfigRules(v.config, v.caller.expertMode));
   if (!v.config.keyTemplateGiven) runtime::ReadKeyTemplate(v.config.hostMainDir, v.config.keyTemplate);
   runtime::WriteBanner(kProgramName, kVersion, v.caller.colourMode, v.caller.showBanner);
+  v.scratch.ClearLeftOvers();
   if (v.caller.showBanner && !v.config.introFile.empty() &&
       platform::FileExists(v.config.introFile)) {
     runtime::LineEnd();
@@ -123,7 +125,8 @@ void CommandLoop(Viewer& v) {
     char command = runtime::ReadCommand(ask);
     switch (command) {
       case 'Q':
-        // Results added to the mailbag stay until the next run.
+        // Results added to the mailbag stay for the host until the next
+        // run of the door clears them.
         if (v.scratch.ResultsExist()) v.scratch.KeepAtExit();
         return;
       case 'L':

@@ -279,8 +279,12 @@ TEST(Finder, MailbagModePutsEveryVisibleLineInTheMailbag) {
   EXPECT_EQ(m.find("HIDDEN"), std::string::npos);
   EXPECT_NE(m.find(" README  .TXT"), std::string::npos);
   EXPECT_TRUE(r.out.ends_with("List added to MAILBAG - Now   1K in size!\r\n")) << r.out;
-  // The results, codes and all, stay for the host until the next run.
-  EXPECT_EQ(b.Read("FIND3$$$/QOVFIND3.$$$"),
+  // The results, codes and all, stay for the host until the next run, in
+  // the directory named by the door's process id.
+  std::vector<std::string> runs = b.List("FIND3$$$");
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].find_first_not_of("0123456789"), std::string::npos) << runs[0];
+  EXPECT_EQ(b.Read("FIND3$$$/" + runs[0] + "/QOVFIND3.$$$"),
             CrLf({"", "^X1File Area -^C0  1 Utilities", ListLine("PKZIP   .EXE", "The zipper"),
                   ListLine("README  .TXT", "Read me first"), "", "^X1File Area -^C0  2 Games",
                   ListLine("DOOM    .ZIP", "A game"), "", "^X1File Area -^C0  3 Sysop area",
@@ -492,14 +496,20 @@ TEST(Finder, ResultsFileThatCannotBeWritten) {
   RunSpec spec = FindSpec(kJohn, "SZIP\r\r!ZIP\r\rQ", "2026-05-31 12:00:00");
   RunResult r = b.Run(spec);
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_NE(r.out.find("Please wait. Searching..\r\nSYSTEM ERROR: Unable to write  FIND3$$$\\QOVFIND3.$$$\r\n"
+  // The results file is named in the door's own scratch directory.
+  const std::string named = "Unable to write  FIND3$$$\\";
+  std::size_t at = r.out.find(named);
+  ASSERT_NE(at, std::string::npos) << r.out;
+  at += named.size();
+  std::string results = "FIND3$$$\\" + r.out.substr(at, r.out.find('\\', at) - at) + "\\QOVFIND3.$$$";
+  EXPECT_NE(r.out.find("Please wait. Searching..\r\nSYSTEM ERROR: Unable to write  " + results + "\r\n"
                        "Please notify Sysop. Press Return to continue.\r\n" + kPrompt + "!"),
             std::string::npos)
       << r.out;
   EXPECT_EQ(r.out.find("File Area"), std::string::npos);
   EXPECT_FALSE(b.Exists("MAILBAG.MSG"));
-  EXPECT_EQ(b.Read("SYSTEM.ERR"), std::string("QOVFIND3 31-05-26 Unable to write  FIND3$$$\\QOVFIND3.$$$\r\n") +
-                                      "QOVFIND3 31-05-26 Unable to write  FIND3$$$\\QOVFIND3.$$$\r\n");
+  EXPECT_EQ(b.Read("SYSTEM.ERR"), "QOVFIND3 31-05-26 Unable to write  " + results + "\r\n" +
+                                      "QOVFIND3 31-05-26 Unable to write  " + results + "\r\n");
 }
 
 TEST(Finder, EndOfInputAtAnyPromptEndsTheDoorCleanly) {

@@ -112,13 +112,14 @@ TEST(Concurrent, SixteenNodesLogErrorsAtOnce) {
                                                std::to_string(Size(1, 10)) + " rounds, every line whole");
 }
 
-TEST(Concurrent, SixteenNodesFillTheMailbagAtOnce) {
+// Node i finds the 400 files of its own name and adds them to the mailbag;
+// the nodes run in a directory each or all in the board's own.
+void FillTheMailbagAtOnce(bool directoryPerNode) {
   for (int round = 0; round < Size(1, 10); ++round) {
     Board b;
     b.WriteText("QOVFIND3.CNF", {"HOSTMAIN: " + b.dir()});
     b.WriteBytes("USER.HST", UserRecordBytes("JOHN SMITH", 5, 900101));
     b.WriteText("FILES.HST", {b.Path("open") + ";0;Utilities"});
-    // Node i finds the 400 files of its own name.
     std::vector<std::string> list;
     std::vector<std::string> additions(kNodes);
     for (int i = 0; i < kNodes; ++i) {
@@ -139,10 +140,12 @@ TEST(Concurrent, SixteenNodesFillTheMailbagAtOnce) {
     std::vector<Child::Options> options;
     std::vector<std::string> keys;
     for (int i = 0; i < kNodes; ++i) {
-      b.MakeDir("node" + std::to_string(i));
-      b.WriteText("node" + std::to_string(i) + "/QOVFIND3.CNF", {"HOSTMAIN: " + b.dir()});
       Child::Options o = Options(b, {"qovfind3", "FJOHN", "LSMITH", "HY"});
-      o.cwd = b.Path("node" + std::to_string(i));
+      if (directoryPerNode) {
+        b.MakeDir("node" + std::to_string(i));
+        b.WriteText("node" + std::to_string(i) + "/QOVFIND3.CNF", {"HOSTMAIN: " + b.dir()});
+        o.cwd = b.Path("node" + std::to_string(i));
+      }
       options.push_back(o);
       // A search (its paging stopped at the first More prompt), then "!".
       keys.push_back("SN" + Letter(i) + "F\rN!");
@@ -150,10 +153,126 @@ TEST(Concurrent, SixteenNodesFillTheMailbagAtOnce) {
     RunTogether(nodes, options, keys, "MAILBAG Y/N? : Y", false, "\r");
     std::string mailbag = b.Read("MAILBAG.MSG");
     ExpectWholeAdditions(mailbag, before, additions);
+    if (!directoryPerNode) {
+      EXPECT_FALSE(b.Exists("FIND3$$$")) << "a scratch directory left";
+    }
   }
+}
+
+TEST(Concurrent, SixteenNodesFillTheMailbagAtOnce) {
+  FillTheMailbagAtOnce(true);
   ReportFigure("concurrent", "MAILBAG.MSG",
                std::to_string(kNodes) + " nodes x " + std::to_string(Size(1, 10)) +
                    " rounds, additions of 400 lines each, every one whole");
+}
+
+TEST(Concurrent, SixteenFindersInOneDirectoryFillTheMailbagAtOnce) {
+  FillTheMailbagAtOnce(false);
+  ReportFigure("concurrent", "MAILBAG.MSG, one directory",
+               std::to_string(kNodes) + " finders in one directory x " +
+                   std::to_string(Size(1, 10)) + " rounds, each adding only its own results");
+}
+
+// Sixteen viewers in one directory each search into the mailbag at the same
+// moment and keep their results for the host.
+TEST(Concurrent, SixteenViewersInOneDirectoryKeepTheirOwnResults) {
+  for (int round = 0; round < Size(1, 10); ++round) {
+    Board b;
+    b.WriteText("QOVVIEW3.CNF", {"HOSTMAIN: " + b.dir(), "Master list;ALL.TXT"});
+    std::vector<std::string> list;
+    std::vector<std::string> results(kNodes), additions(kNodes);
+    for (int i = 0; i < kNodes; ++i) {
+      for (int f = 0; f < 200; ++f) {
+        std::string line = "N" + Letter(i) + "F" + std::to_string(f) + ".ZIP Node file";
+        list.push_back(line);
+        results[i] += line + "\r\n";
+      }
+      additions[i] = results[i] + std::string(79, '-') + "\r\n";
+    }
+    b.WriteText("ALL.TXT", list);
+    std::vector<Node> nodes(kNodes);
+    std::vector<Child::Options> options;
+    std::vector<std::string> keys;
+    for (int i = 0; i < kNodes; ++i) {
+      options.push_back(Options(b, {"qovview3", "HY"}));
+      keys.push_back("!1\rN" + Letter(i) + "F");
+    }
+    RunTogether(nodes, options, keys, "Search string :", false, "\rQ");
+    ExpectWholeAdditions(b.Read("MAILBAG.MSG"), "", additions);
+    for (int i = 0; i < kNodes; ++i) {
+      std::string kept = "VIEW3$$$/" + std::to_string(nodes[i].child->pid()) + "/QOVVIEW3.$$$";
+      ASSERT_TRUE(b.Exists(kept)) << "node " << i;
+      EXPECT_EQ(b.Read(kept), results[i]) << "node " << i;
+    }
+  }
+  ReportFigure("concurrent", "viewer results",
+               std::to_string(kNodes) + " viewers in one directory x " +
+                   std::to_string(Size(1, 10)) + " rounds, each keeping only its own results");
+}
+
+// Two callers at the finder in one directory, one after the other's steps:
+// one's search and quit neither replace nor remove the other's results.
+TEST(Concurrent, TwoFindersInOneDirectoryKeepTheirOwnResults) {
+  Board b;
+  b.WriteText("QOVFIND3.CNF", {"HOSTMAIN: " + b.dir()});
+  b.WriteBytes("USER.HST", UserRecordBytes("JOHN SMITH", 5, 900101) +
+                               UserRecordBytes("ANNA BELL", 9, 900101));
+  b.WriteText("FILES.HST", {b.Path("open") + ";0;Utilities", b.Path("club") + ";9;Club"});
+  b.WriteText("open/XXXXXXXX.XXX", {ListLine("AAA1.ZIP", "Open file"), ListLine("BBB1.ZIP", "Open file")});
+  b.WriteText("club/XXXXXXXX.XXX", {ListLine("AAA2.ZIP", "Club file"), ListLine("BBB2.ZIP", "Club file")});
+  Child john, anna;
+  ASSERT_TRUE(john.Start(Options(b, {"qovfind3", "FJOHN", "LSMITH", "HY"})));
+  ASSERT_TRUE(anna.Start(Options(b, {"qovfind3", "FANNA", "LBELL", "HY"})));
+  const std::string prompt = "(Q)uit: ";
+  ASSERT_TRUE(john.WaitForOutput(prompt, 10000));
+  ASSERT_TRUE(anna.WaitForOutput(prompt, 10000));
+  std::size_t from = john.output().size();
+  john.Send("SAAA\r");
+  ASSERT_TRUE(john.WaitForOutput(prompt, 10000, from)) << john.output();
+  from = anna.output().size();
+  anna.Send("SBBB\r");
+  ASSERT_TRUE(anna.WaitForOutput(prompt, 10000, from)) << anna.output();
+  anna.Send("Q");
+  EXPECT_EQ(anna.Wait(10000), 0);
+  from = john.output().size();
+  john.Send("!");
+  ASSERT_TRUE(john.WaitForOutput("Add previous Search to MAILBAG", 10000, from)) << john.output();
+  john.Send("\r");
+  ASSERT_TRUE(john.WaitForOutput("List added to MAILBAG", 10000, from)) << john.output();
+  john.Send("Q");
+  EXPECT_EQ(john.Wait(10000), 0);
+  EXPECT_EQ(b.Read("MAILBAG.MSG"), "\r\nFile Area -  1 Utilities\r\n AAA1    .ZIP   35K  Open file\r\n"
+                                   "\r\nFile Area -  2 Club\r\n Restricted access!\r\n" +
+                                       std::string(79, '-') + "\r\n");
+  EXPECT_FALSE(b.Exists("FIND3$$$"));
+}
+
+// Two viewers in one directory: one's search, shown and cleared, leaves the
+// other's kept results in place.
+TEST(Concurrent, TwoViewersInOneDirectoryKeepTheirOwnResults) {
+  Board b;
+  b.WriteText("QOVVIEW3.CNF", {"HOSTMAIN: " + b.dir(), "Master list;ALL.TXT"});
+  b.WriteText("ALL.TXT", {"AAA.ZIP first", "BBB.ZIP second"});
+  Child first, second;
+  ASSERT_TRUE(first.Start(Options(b, {"qovview3", "HY"})));
+  ASSERT_TRUE(second.Start(Options(b, {"qovview3", "HY"})));
+  const std::string prompt = "(Q)uit: ";
+  ASSERT_TRUE(first.WaitForOutput(prompt, 10000));
+  ASSERT_TRUE(second.WaitForOutput(prompt, 10000));
+  std::size_t from = first.output().size();
+  first.Send("!1\rAAA\r");
+  ASSERT_TRUE(first.WaitForOutput(prompt, 10000, from)) << first.output();
+  from = second.output().size();
+  second.Send("S1\rBBB\r");
+  ASSERT_TRUE(second.WaitForOutput("[RETURN]", 10000, from)) << second.output();
+  EXPECT_EQ(second.output().find("AAA.ZIP", from), std::string::npos) << second.output();
+  second.Send("\rQ");
+  EXPECT_EQ(second.Wait(10000), 0);
+  first.Send("Q");
+  EXPECT_EQ(first.Wait(10000), 0);
+  EXPECT_EQ(b.Read("MAILBAG.MSG"), "AAA.ZIP first\r\n" + std::string(79, '-') + "\r\n");
+  EXPECT_EQ(b.List("VIEW3$$$"), std::vector<std::string>{std::to_string(first.pid())});
+  EXPECT_EQ(b.Read("VIEW3$$$/" + std::to_string(first.pid()) + "/QOVVIEW3.$$$"), "AAA.ZIP first\r\n");
 }
 
 TEST(Concurrent, SixteenNodesAddToAMemberListAtOnce) {

@@ -24,6 +24,14 @@ using test::Board;
 using test::RunResult;
 using test::RunSpec;
 
+// A path a killed program may leave: one named in the scenario, or one
+// below a directory named there.
+bool IsScratch(const Scenario& s, const std::string& rel) {
+  for (const std::string& scratch : s.scratch)
+    if (rel == scratch || (scratch.ends_with('/') && rel.starts_with(scratch))) return true;
+  return false;
+}
+
 // What a kill left: "" when it is sound, else what is wrong.
 std::string CheckState(const Scenario& s, const Board& b, const Snapshot& before,
                        const Snapshot& after, const Snapshot& now) {
@@ -42,7 +50,7 @@ std::string CheckState(const Scenario& s, const Board& b, const Snapshot& before
   }
   for (const auto& [rel, bytes] : now) {
     if (before.count(rel) || after.count(rel) || IsRewriteTemporary(rel)) continue;
-    if (s.scratch.count(rel)) continue;
+    if (IsScratch(s, rel)) continue;
     return "left behind: " + rel;
   }
   if (s.check) return s.check(b);

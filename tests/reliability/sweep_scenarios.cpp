@@ -345,7 +345,7 @@ std::vector<Scenario> CrashScenarios() {
     s.build = [](const Board& b) { Finder(b); };
     s.run = Spec("qovfind3", {"FJOHN", "LSMITH", "HY"}, "SZIP12\r!\rQ");
     s.watched = {"MAILBAG.MSG"};
-    s.scratch = {"FIND3$$$/", "FIND3$$$/QOVFIND3.$$$"};
+    s.scratch = {"FIND3$$$/"};
     s.repeatable = false;
     s.fullDiskMessage = "SYSTEM ERROR: Unable to write ";
     list.push_back(s);
@@ -356,7 +356,7 @@ std::vector<Scenario> CrashScenarios() {
     s.build = [](const Board& b) { Viewer(b); };
     s.run = Spec("qovview3", {"HY"}, "!1\rfile1\rQ");
     s.watched = {"MAILBAG.MSG"};
-    s.scratch = {"VIEW3$$$/", "VIEW3$$$/QOVVIEW3.$$$"};
+    s.scratch = {"VIEW3$$$/"};
     s.repeatable = false;
     s.fullDiskMessage = "SYSTEM ERROR: Unable to write ";
     list.push_back(s);

@@ -22,7 +22,8 @@ struct Scenario {
   // Further states a watched file may be in between (several rewrites in
   // one run); empty: only the old and the new one.
   std::function<bool(const std::string& file, const std::string& bytes)> acceptable;
-  // Files a killed program may leave besides its rewrite's temporaries.
+  // Files a killed program may leave besides its rewrite's temporaries
+  // (a name ending in "/": anything below that directory).
   std::set<std::string> scratch;
   // A further check of the board after a kill: "" or what is wrong.
   std::function<std::string(const test::Board&)> check;
