@@ -3,7 +3,8 @@
 //
 // The date stamp of the program file in the current directory ("QOVEVNT3.EXE",
 // or the program itself as "qovevnt3") records the day of the last run.
-// Messages are plain console text; Ctrl-C ends the program; the exit code is 0.
+// Messages are plain console text; Ctrl-C ends the program. A run that
+// could not write the bulletin ends with a non-zero status.
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "bulletins/bulletin_text.h"
 #include "bulletins/dates_file.h"
 #include "bulletins/events_bulletin.h"
+#include "platform/batch_run.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -24,6 +26,24 @@ namespace {
 using namespace qov::platform;
 
 constexpr std::string_view kLine = "\r\n";
+
+constexpr ProgramInfo kInfo{"qovevnt3", "QOVEVNT3 V3.55",
+                            "Usage: qovevnt3 OUTFILE [/E]\n"
+                            "Writes the events-of-the-day bulletin OUTFILE from DATES.OWN, this month's\n"
+                            "DATES.Jan ... DATES.Dec and the template QOVEVNT3.CNF of the current\n"
+                            "directory, once a day (by the stamp of QOVEVNT3.EXE or qovevnt3 there).\n"
+                            "  /E         write it again today\n"
+                            "  --help     show this text\n"
+                            "  --version  show the version\n"
+                            "Exit status: 0 written or already done today, 1 a file could not be read\n"
+                            "or written, 2 a bad command line.\n"};
+
+// Ends a run that could not make the bulletin: the message on the console,
+// and on standard error for cron.
+[[noreturn]] void Fail(const std::string& message, int status) {
+  ConsoleWrite(message + "\r\n\r\n");
+  FailRun(message, status);
+}
 
 void ShowSyntax() {
   ConsoleWrite(
@@ -62,12 +82,13 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
 }
 
 int Main(int argc, char** argv) {
+  HandleStandardOptions(argc, argv, kInfo);
   SetBreakPolicy(BreakPolicy::Exit);
   ConsoleWrite("\r\nQOVEVNT3 V3.55\r\n");
   std::vector<std::string> words = CommandWords(argc, argv);
   if (words.empty()) {
     ShowSyntax();
-    return 0;
+    FailRun("Correct Syntax is : QOVEVNT3 <outfile> (/E)", kExitBadCommand);
   }
   std::string outfile = UpperAscii(words[0]);
   bool everyTime = false;
@@ -76,7 +97,7 @@ int Main(int argc, char** argv) {
     if (!everyTime) {
       ConsoleWrite(std::string(kLine) + "Only valid optional parameter is /E\r\n\r\n");
       ShowSyntax();
-      return 0;
+      FailRun("Only valid optional parameter is /E", kExitBadCommand);
     }
   }
 
@@ -97,8 +118,7 @@ int Main(int argc, char** argv) {
   EventDay day{today.year, today.month, today.day, today.dayOfWeek};
   EventPicker picker(day);
   if (!ReadDatesFile("DATES.OWN", picker)) {
-    ConsoleWrite("Unable to open data files\r\n\r\n");
-    return 0;
+    Fail("Unable to open data files", kExitFailed);
   }
   if (!picker.full()) ReadDatesFile(MonthDatesFile(today.month), picker);
 
@@ -110,8 +130,7 @@ int Main(int argc, char** argv) {
     }
   }
   if (!WriteWholeFile(outfile, RenderEvents(picker.lists(), headings, dateText))) {
-    ConsoleWrite("Unable to open " + outfile + "\r\n\r\n");
-    return 0;
+    Fail("Unable to open " + outfile, kExitFailed);
   }
   // Stamped only once the bulletin is written, so that a run that failed
   // can be repeated the same day.

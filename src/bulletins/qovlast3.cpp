@@ -2,7 +2,8 @@
 // the host's call log and the template "QOVLAST3.CNF"; with "/T" it first
 // counts every call in the log to start the running caller number.
 //
-// Messages are plain console text; Ctrl-C is ignored; the exit code is 0.
+// Messages are plain console text; Ctrl-C is ignored. A run that could not
+// write the bulletin ends with a non-zero status.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "bulletins/call_counter.h"
 #include "bulletins/host_log.h"
 #include "bulletins/last_call_template.h"
+#include "platform/batch_run.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
@@ -36,13 +38,25 @@ struct Options {
   bool total = false;
 };
 
-[[noreturn]] void Stop(const std::string& message) {
+constexpr ProgramInfo kInfo{
+    "qovlast3", "QOVLAST3 v3.56",
+    "Usage: qovlast3 LOGDIR OUTDIR [/N | /T]\n"
+    "Writes OUTDIR/LASTCALL.TXT, the last-caller bulletin, from the end of\n"
+    "LOGDIR/HOST.LOG and the template OUTDIR/QOVLAST3.CNF.\n"
+    "  /N         leave out the length of the call (no template)\n"
+    "  /T         count every call in HOST.LOG first, to start the caller number\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
+    "Exit status: 0 written, 1 a file missing, unreadable or unwritable (or /T\n"
+    "answered N), 2 a bad command line.\n"};
+
+[[noreturn]] void Stop(const std::string& message, int status = kExitFailed) {
   ConsoleWrite(kLine + message + kLine + kLine);
-  ExitProgram(0);
+  FailRun(message, status);
 }
 
 Options ReadCommandLine(const std::vector<std::string>& words) {
-  if (words.size() < 2) Stop("Syntax is : QOVLAST3 <hostlogdir> <outfiledir> (/N)");
+  if (words.size() < 2) Stop("Syntax is : QOVLAST3 <hostlogdir> <outfiledir> (/N)", kExitBadCommand);
   Options o;
   o.logDir = WithTrailingBackslash(UpperAscii(words[0]));
   o.outDir = WithTrailingBackslash(UpperAscii(words[1]));
@@ -57,7 +71,7 @@ Options ReadCommandLine(const std::vector<std::string>& words) {
     } else if (option.starts_with("/T")) {
       o.total = true;
     } else {
-      Stop("Only valid optional parameters are /N and /T");
+      Stop("Only valid optional parameters are /N and /T", kExitBadCommand);
     }
   }
   return o;
@@ -113,7 +127,7 @@ void TotalCallers(const Options& o) {
   ConsoleWrite(kLine + "Are you sure you want to total the number of callers in HOST.LOG? Y/N ");
   if (!AskYes()) {
     ConsoleWrite(kLine + kLine + "Operation aborted!" + kLine);
-    ExitProgram(0);
+    FailRun("Operation aborted!");
   }
   std::string cnfPath = o.outDir + "QOVLAST3.CNF";
   std::optional<std::uint64_t> calls = CountLogCalls(o.logDir + "HOST.LOG");
@@ -171,6 +185,7 @@ void WriteBulletin(const Options& o, const LastCall& call) {
 }
 
 int Main(int argc, char** argv) {
+  HandleStandardOptions(argc, argv, kInfo);
   SetBreakPolicy(BreakPolicy::Ignore);
   ConsoleWrite("QOVLAST3 v3.56" + kLine);
   Options o = ReadCommandLine(CommandWords(argc, argv));

@@ -1,8 +1,10 @@
 // QOVATYP3: shows a colour-coded text file to the caller page by page, or
-// converts it into a file of ANSI text.
+// converts it into a file of ANSI text. As a door it always ends with status
+// 0; a conversion that could not be made ends with a non-zero one.
 #include <string>
 
 #include "converter/command_line.h"
+#include "platform/batch_run.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program_exit.h"
@@ -17,6 +19,20 @@ namespace {
 using namespace qov::runtime;
 
 constexpr std::size_t kOutputNameSize = 129;
+
+constexpr platform::ProgramInfo kInfo{
+    "qovatyp3", "QOVATYP3 v3.56",
+    "Usage: qovatyp3 FILE HOSTMAIN [AY] [CN] [AE]\n"
+    "       qovatyp3 FILE AE\n"
+    "Shows the colour-coded FILE to a caller with More prompts (a door), or with\n"
+    "AE converts it into a file of ANSI text, whose name is read from standard\n"
+    "input. HOSTMAIN holds COLOUR.HST and SYSTEM.ERR.\n"
+    "  AY         ANSI colour\n"
+    "  CN         no banner\n"
+    "  AE         convert mode\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
+    "Exit status: 0; in convert mode 1 when the file could not be converted.\n"};
 
 // Types the file; outside convert mode with More prompts and the closing
 // RETURN prompt. The stop key at a More prompt ends it at once.
@@ -40,7 +56,10 @@ void ShowCodedFile(const std::string& name, bool convertMode) {
 
 // Puts the converted text in place of the output file and ends.
 [[noreturn]] void FinishConversion(const std::string& output) {
-  if (!platform::RestoreConsoleOutput()) WriteDirect("Unable to write " + output + "\r\n");
+  if (!platform::RestoreConsoleOutput()) {
+    WriteDirect("Unable to write " + output + "\r\n");
+    platform::FailRun("Unable to write " + output);
+  }
   platform::ExitProgram(0);
 }
 
@@ -73,7 +92,7 @@ class ConvertTerminal final : public Terminal {
   // destroy the text before it is read.
   if (platform::SameFile(input, output) || !platform::RedirectOutputToFile(output)) {
     WriteDirect("Unable to create " + output + "\r\n");
-    platform::ExitProgram(0);
+    platform::FailRun("Unable to create " + output);
   }
   static ConvertTerminal terminal(output);
   ColourOutput converting(&terminal);
@@ -85,6 +104,7 @@ class ConvertTerminal final : public Terminal {
 }
 
 [[noreturn]] void Run(int argc, char** argv) {
+  platform::HandleStandardOptions(argc, argv, kInfo);
   platform::SetBreakPolicy(platform::BreakPolicy::Exit);
   SetSystemErrorStyle({"QOVATYP3", "^X1", "^C0", ""});
   SetErrorLogging(false);
@@ -94,6 +114,8 @@ class ConvertTerminal final : public Terminal {
     WriteDirect("Invalid command line.\r\n");
     platform::ExitProgram(0);
   }
+  // A conversion is a batch job: its fatal errors end it non-zero.
+  if (line.convertMode) SetFatalErrorStatus(platform::kExitFailed);
   if (line.error == LineError::BadSecond) SystemError("Invalid command line parameter.", "", true);
   if (!platform::FileExists(line.fileName)) SystemError("Unable to find ", line.fileName, true);
   if (line.hostMainDir.empty()) Convert(line.fileName);  // "AE" in the directory's place

@@ -9,6 +9,7 @@
 #include "filelist/list_search.h"
 #include "filelist/menu_bar.h"
 #include "filelist/program_end.h"
+#include "platform/batch_run.h"
 #include "platform/console.h"
 #include "platform/key_decoder.h"
 #include "platform/screen.h"
@@ -229,7 +230,7 @@ void ListEditor::Quit() {
       pf::ClearToEndOfLine();
       pf::PutTextAt(0, 0, "Please wait. Saving data to disk.", StatusAttr());
       pf::Refresh();
-      if (!save_(list_)) EndProgram("Error saving file");
+      if (!save_(list_)) EndProgram("Error saving file", pf::kExitFailed);
     }
   } else {
     pf::PutTextAt(0, 0, "  No Changes Made to File List", StatusAttr());

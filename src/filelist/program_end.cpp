@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/batch_run.h"
 #include "platform/console.h"
 #include "platform/program_exit.h"
 #include "platform/screen.h"
@@ -19,7 +20,7 @@ void StartLocalScreen() {
   screenStarted = true;
 }
 
-void EndProgram(std::string_view message) {
+void EndProgram(std::string_view message, int status) {
   if (screenStarted) {
     pf::ResetScreen();
     pf::SelectWindow(pf::kFullScreen);
@@ -30,6 +31,7 @@ void EndProgram(std::string_view message) {
     pf::EndScreen();
   }
   if (!message.empty()) pf::ConsoleWrite(std::string(message) + "\r\n");
+  if (status != 0) pf::FailRun(message, status);
   pf::ExitProgram(0);
 }
 

@@ -2,6 +2,7 @@
 // it serves the sysop's menus from the current directory until the caller
 // leaves the start menu, and always ends with exit code 0.
 #include "menu/shell_state.h"
+#include "platform/batch_run.h"
 #include "platform/console.h"
 #include "platform/program_exit.h"
 #include "platform/system.h"
@@ -11,7 +12,26 @@
 
 using namespace qov;
 
+namespace {
+
+constexpr platform::ProgramInfo kInfo{
+    "qoventr3", "QOVENTR3 v3.57",
+    "Usage: qoventr3 Ffirst Llast [AY] [HY] [NY] [Ddd-mm-yy] [Vversion] [CN]\n"
+    "The menu shell: the host starts it for a caller in the node's directory,\n"
+    "and it shows the menus from QOVENTR3.MNU there until the caller leaves.\n"
+    "  F, L       the caller's first and last name\n"
+    "  AY HY NY   ANSI colour, hot keys, new caller\n"
+    "  D          the date of the caller's last call\n"
+    "  V          the host's version code (KM3: the member-list edition)\n"
+    "  CN         no banner\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
+    "Exit status: always 0.\n"};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  platform::HandleStandardOptions(argc, argv, kInfo);
   runtime::InstallBreakFlagHandler();
   runtime::SetSystemErrorStyle(runtime::SystemErrorStyle{menu::kProgramName, "^X1", "", "^C0"});
 

@@ -8,6 +8,7 @@
 #include "messages/browser_screen.h"
 #include "messages/command_line.h"
 #include "messages/message_areas.h"
+#include "messages/program_info.h"
 #include "messages/purge.h"
 #include "messages/settings.h"
 #include "messages/tool_state.h"
@@ -105,6 +106,7 @@ void VisitArea(Tool& tool) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  pf::HandleStandardOptions(argc, argv, kProgramInfo);
   pf::SetBreakPolicy(pf::BreakPolicy::Ignore);
   pf::StartScreen();
   Tool tool;

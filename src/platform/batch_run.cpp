@@ -31,11 +31,25 @@ void WriteAll(int fd, std::string_view bytes) {
   }
 }
 
-std::string_view Stripped(std::string_view s) {
-  auto blank = [](char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
+// The message on one line: the line ends of a console text, with the
+// blanks around them, become one blank.
+std::string OneLine(std::string_view s) {
+  std::string out, blanks;
+  bool lineEnd = false;  // since the last character kept
+  for (char c : s) {
+    if (c == '\r' || c == '\n') {
+      lineEnd = true;
+      blanks.clear();
+    } else if (c == ' ' || c == '\t') {
+      if (!lineEnd) blanks += c;
+    } else {
+      if (!out.empty()) out += lineEnd ? std::string(" ") : blanks;
+      blanks.clear();
+      lineEnd = false;
+      out += c;
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -63,7 +77,7 @@ void ReportFailure(std::string_view message) {
   s.reported = true;
   std::string line;
   if (!s.name.empty()) line = s.name + ": ";
-  line += Stripped(message);
+  line += OneLine(message);
   line += '\n';
   WriteAll(STDERR_FILENO, line);
 }

@@ -33,8 +33,9 @@ void HandleStandardOptions(int argc, char** argv, const ProgramInfo& info);
 void SetProgramName(std::string_view name);
 
 // Writes "name: message" on standard error when standard output is not a
-// terminal (once a run, also when called again). Line ends and blanks at
-// the ends of the message are left out.
+// terminal (once a run, also when called again), on one line: line ends
+// with the blanks around them become one blank, and none is left at the
+// ends.
 void ReportFailure(std::string_view message);
 
 // ReportFailure, then the program's normal end with the status.

@@ -82,11 +82,11 @@ TEST(BatchRun, FailureGoesToStandardErrorOnlyWhenOutputIsNoTerminal) {
 TEST(BatchRun, OnlyTheFirstFailureOfARunIsReported) {
   ChildEnd end = InChild(false, [] {
     SetProgramName("qovtest3");
-    ReportFailure("Error saving file");
+    ReportFailure("\r\nCorrect Syntax is :-\r\n\r\n  QOVTEST3 (<directory> )\r\n\r\n");
     FailRun("Unable to write X", kExitBadCommand);
   });
   EXPECT_EQ(end.status, kExitBadCommand);
-  EXPECT_EQ(end.err, "qovtest3: Error saving file\n");
+  EXPECT_EQ(end.err, "qovtest3: Correct Syntax is :- QOVTEST3 (<directory> )\n");
 }
 
 TEST(BatchRun, HelpAndVersionAloneEndTheProgram) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/ascii.h"
+#include "platform/batch_run.h"
 #include "platform/files.h"
 #include "platform/program_exit.h"
 #include "platform/system.h"
@@ -24,6 +25,7 @@ void SetErrorLogDirectory(std::string_view hostMainDir) {
   ErrorLog().hostMainDir = std::string(hostMainDir);
 }
 void SetErrorLogging(bool logging) { ErrorLog().logging = logging; }
+void SetFatalErrorStatus(int status) { ErrorLog().fatalStatus = status; }
 
 std::string FormatDate() {
   platform::Date d = platform::Today();
@@ -64,7 +66,9 @@ void SystemError(std::string_view text, std::string_view object, bool fatal) {
     // message already.
     if (log) (void)log.Write(SystemErrorLine(style.programName, FormatDate(), text, object));
   }
-  if (fatal) platform::ExitProgram(0);
+  if (!fatal) return;
+  if (state.fatalStatus != 0) platform::FailRun(std::string(text) + " " + upper, state.fatalStatus);
+  platform::ExitProgram(0);
 }
 
 }  // namespace qov::runtime

@@ -22,6 +22,10 @@ struct SystemErrorState {
   // False until the log may be written (the converter before it has its
   // host main directory): then only the first line is shown.
   bool logging = true;
+  // The exit status a fatal error ends the program with: 0 for the doors, as
+  // hosts expect; non-zero for a run from a batch file (the converter's
+  // convert mode), which then also says why on standard error.
+  int fatalStatus = 0;
 };
 
 // The program's error state.
@@ -29,6 +33,7 @@ SystemErrorState& ErrorLog();
 void SetSystemErrorStyle(SystemErrorStyle style);
 void SetErrorLogDirectory(std::string_view hostMainDir);
 void SetErrorLogging(bool logging);
+void SetFatalErrorStatus(int status);
 
 // Today's date as DD-MM-YY.
 std::string FormatDate();
@@ -38,7 +43,7 @@ std::string SystemErrorLine(std::string_view programName, std::string_view date,
                             std::string_view text, std::string_view object);
 
 // Shows the error, waits for RETURN, appends the log line and, when fatal,
-// ends the program with exit code 0.
+// ends the program (with the state's fatalStatus).
 void SystemError(std::string_view text, std::string_view object, bool fatal);
 
 }  // namespace qov::runtime

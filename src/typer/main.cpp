@@ -1,7 +1,9 @@
-// QOVTYPE3: types a colour-coded text file on the local screen.
+// QOVTYPE3: types a colour-coded text file on the local screen. A file that
+// cannot be read, or a bad command line, ends it with a non-zero status.
 #include <string>
 #include <vector>
 
+#include "platform/batch_run.h"
 #include "platform/console.h"
 #include "platform/program_exit.h"
 #include "platform/renderer.h"
@@ -12,6 +14,16 @@ namespace {
 namespace pf = qov::platform;
 
 constexpr std::size_t kMaxFileName = 129;
+
+constexpr pf::ProgramInfo kInfo{
+    "qovtype3", "QOVTYPE3 V3.55",
+    "Usage: qovtype3 FILE [/T]\n"
+    "Types the colour-coded FILE on this terminal, with More Y/N after every\n"
+    "24 lines.\n"
+    "  /T         grey on black, as a plain terminal shows it\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
+    "Exit status: 0 typed, 1 the file could not be read, 2 a bad command line.\n"};
 
 void Usage() {
   pf::ConsoleWrite(
@@ -37,6 +49,7 @@ std::string Upper(std::string text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  pf::HandleStandardOptions(argc, argv, kInfo);
   pf::SetBreakPolicy(pf::BreakPolicy::Exit);
   std::vector<std::string> args(argv + 1, argv + argc);
   bool ttyMode = false;
@@ -52,7 +65,11 @@ int main(int argc, char** argv) {
   }
   if (usage) {
     Usage();
-    pf::ExitProgram(0);
+    // Asking for the usage text is no failure.
+    if (!args.empty() && (args[0].rfind("?", 0) == 0 || args[0].rfind("/?", 0) == 0)) {
+      pf::ExitProgram(0);
+    }
+    pf::FailRun("Correct Syntax is : QOVTYPE3 <pathname> (/T)", pf::kExitBadCommand);
   }
   std::string fileName = Upper(args[0]).substr(0, kMaxFileName);
 
@@ -60,6 +77,8 @@ int main(int argc, char** argv) {
   // The colours go back to the terminal's own however the program ends.
   pf::AddExitHandler([&typer] { typer.teletype().Finish(); });
   pf::SetEmergencyRestore("\x1b[0m");
-  typer.TypeFile(fileName);
+  if (typer.TypeFile(fileName) == qov::typer::Typer::FileResult::NotOpened) {
+    pf::FailRun("Unable to open " + fileName);
+  }
   pf::ExitProgram(0);
 }

@@ -165,17 +165,17 @@ bool Typer::MorePrompt() {
   return true;
 }
 
-bool Typer::TypeFile(const std::string& fileName) {
+Typer::FileResult Typer::TypeFile(const std::string& fileName) {
   pf::LineReader reader(fileName, kPieceLength, pf::CtrlZRule::EndsLineOrFile);
   if (!reader.isOpen()) {
     tty_.Plain("Unable to open " + fileName + "\r\n\r\n");
-    return true;
+    return FileResult::NotOpened;
   }
   std::string line;
   int lines = 0;
   while (reader.Next(line)) {
     io_.checkBreak();
-    if (!TypeLine(line)) return false;
+    if (!TypeLine(line)) return FileResult::Typed;
     tty_.Plain("\r\n");
     if (++lines == kPageLines) {
       if (!MorePrompt()) break;
@@ -186,7 +186,7 @@ bool Typer::TypeFile(const std::string& fileName) {
   backColour_ = 0;
   Recompute();
   ScreenPut(' ');
-  return true;
+  return FileResult::Typed;
 }
 
 }  // namespace qov::typer

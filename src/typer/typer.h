@@ -35,8 +35,10 @@ class Typer {
   void ScreenPut(unsigned char ch);
   // One line of coded text; false when a ^Z ends the program.
   bool TypeLine(std::string_view text);
-  // Types the file page by page; false when a ^Z ends the program.
-  bool TypeFile(const std::string& fileName);
+  // Types the file page by page: Typed (also when the sysop stops at a More
+  // prompt or a ^Z ends it) or NotOpened.
+  enum class FileResult { Typed, NotOpened };
+  FileResult TypeFile(const std::string& fileName);
 
   unsigned char textAttribute() const { return textAttribute_; }
   Teletype& teletype() { return tty_; }

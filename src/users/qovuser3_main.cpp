@@ -14,6 +14,7 @@
 #include "users/qovuser3_browser.h"
 #include "users/qovuser3_command_line.h"
 #include "users/qovuser3_console.h"
+#include "users/qovuser3_program_info.h"
 #include "users/qovuser3_purge.h"
 #include "users/qovuser3_purge_rules.h"
 #include "users/user_record.h"
@@ -47,6 +48,7 @@ std::optional<std::string> HostMainDirectory() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::HandleStandardOptions(argc, argv, users::kProgramInfo);
   platform::SetBreakPolicy(platform::BreakPolicy::Exit);
   platform::SetProgramName("qovuser3");
   users::Say("\r\nQOVUSER3 V3.56\r\n\r\n");

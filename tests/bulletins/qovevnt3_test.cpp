@@ -131,11 +131,26 @@ TEST(Qovevnt3, MissingFiles) {
 TEST(Qovevnt3, CommandLine) {
   Board b;
   b.WriteText("DATES.OWN", {"S0000     Every day"});
-  EXPECT_EQ(Events(b, "2026-03-03", {}).out, kStart + kSyntax);
-  EXPECT_EQ(Events(b, "2026-03-03", {"OUT", "/X"}).out,
-            kStart + "\r\nOnly valid optional parameter is /E\r\n\r\n" + kSyntax);
-  EXPECT_EQ(Events(b, "2026-03-03", {"nodir/out"}).out,
-            kStart + "Unable to open NODIR/OUT\r\n\r\n");
+  // Refusals end with status 2, a bulletin that cannot be written with 1,
+  // the reason on standard error as well (the output is a pipe here).
+  const struct {
+    std::vector<std::string> args;
+    std::string out;
+    int status;
+    std::string err;
+  } refused[] = {
+      {{}, kSyntax, 2, "qovevnt3: Correct Syntax is : QOVEVNT3 <outfile> (/E)\n"},
+      {{"OUT", "/X"}, "\r\nOnly valid optional parameter is /E\r\n\r\n" + kSyntax, 2,
+       "qovevnt3: Only valid optional parameter is /E\n"},
+      {{"nodir/out"}, "Unable to open NODIR/OUT\r\n\r\n", 1,
+       "qovevnt3: Unable to open NODIR/OUT\n"},
+  };
+  for (const auto& c : refused) {
+    RunResult r = Events(b, "2026-03-03", c.args);
+    EXPECT_EQ(r.out, kStart + c.out);
+    EXPECT_EQ(r.exitCode, c.status) << c.err;
+    EXPECT_EQ(r.err, c.err);
+  }
   // A third word is not looked at.
   EXPECT_EQ(Events(b, "2026-03-03", {"OUT", "/X", "more"}).out, Created("3rd March"));
   EXPECT_EQ(b.List(), (std::vector<std::string>{"DATES.OWN", "OUT"}));
@@ -192,7 +207,10 @@ TEST(Qovevnt3, AFailedRunCanBeRepeated) {
   Board b;
   b.WriteScript("QOVEVNT3.EXE", "exit 0\n");
   b.SetStamp("QOVEVNT3.EXE", 2026, 5, 30);
-  EXPECT_EQ(Events(b, "2026-05-31", {"OUT"}).out, kStart + "Unable to open data files\r\n\r\n");
+  RunResult failed = Events(b, "2026-05-31", {"OUT"});
+  EXPECT_EQ(failed.out, kStart + "Unable to open data files\r\n\r\n");
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_EQ(failed.err, "qovevnt3: Unable to open data files\n");
   EXPECT_EQ(StampDay(b, "QOVEVNT3.EXE"), "2026-05-30");
   b.WriteText("DATES.OWN", {"S0000     Every day"});
   EXPECT_EQ(Events(b, "2026-05-31", {"OUT"}).out, Created("31st May"));

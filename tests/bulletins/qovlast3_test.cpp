@@ -150,6 +150,7 @@ TEST(Qovlast3, TotalAnsweredNo) {
   b.WriteBytes("OUT/LASTCALL.TXT", "old");
   RunResult r = b.Last3({"LOGS", "OUT", "/T"}, "N");
   EXPECT_EQ(r.out, kStart + kQuestion + "\r\n\r\nOperation aborted!\r\n");
+  EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(b.Read("OUT/LASTCALL.TXT"), "old");
   EXPECT_EQ(b.Read("OUT/QOVLAST3.CNF"), "Caller %CALLERNUM\r\n");
 }
@@ -187,8 +188,12 @@ TEST(Qovlast3, ErrorsLeaveTheBulletinAlone) {
     if (!c.log.empty()) b.WriteBytes("LOGS/HOST.LOG", c.log);
     b.WriteBytes("OUT/LASTCALL.TXT", "old");
     RunResult r = b.Last3(c.args);
-    EXPECT_EQ(r.exitCode, 0);
+    // A bad command line is status 2, a job that could not be done 1; the
+    // message goes to standard error as well, as the output is a pipe.
+    bool usage = c.out.find("yntax") != std::string::npos || c.out.find("/N and /T") != std::string::npos;
+    EXPECT_EQ(r.exitCode, usage ? 2 : 1) << c.out;
     EXPECT_EQ(r.out, kStart + c.out) << (c.args.empty() ? "" : c.args[0]);
+    EXPECT_EQ(r.err, "qovlast3: " + c.out.substr(2, c.out.size() - 6) + "\n");
     EXPECT_EQ(b.Read("OUT/LASTCALL.TXT"), "old");
   }
 }
@@ -207,7 +212,7 @@ TEST(Qovlast3, FullDiskWhileAddingTheCounterLine) {
                "LOGS", "OUT", "/T"};
   spec.input = "Y";
   RunResult r = b.Run(spec);
-  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out, kStart + kQuestion + "\r\nUnable to write OUT\\QOVLAST3.CNF\r\n\r\n");
   EXPECT_EQ(b.Read("OUT/QOVLAST3.CNF"), cnf);
   EXPECT_FALSE(b.Exists("OUT/LASTCALL.TXT"));

@@ -28,14 +28,14 @@ std::string Shown(int from, int to) {
 
 class ConverterTest : public ::testing::Test {
  protected:
-  RunResult Run(std::vector<std::string> args, std::string input = "") {
+  RunResult Run(std::vector<std::string> args, std::string input = "", int status = 0) {
     RunSpec spec;
     spec.program = "qovatyp3";
     spec.args = std::move(args);
     spec.input = std::move(input);
     spec.fakeTime = "2026-05-31 12:00:00";
     RunResult r = board.Run(spec);
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, status);
     EXPECT_FALSE(r.timedOut);
     return r;
   }
@@ -113,14 +113,15 @@ TEST_F(ConverterTest, EndCodeEndsTheConversionWithWhatCameBeforeIt) {
 
 TEST_F(ConverterTest, AnOutputFileThatCannotBeCreatedIsReported) {
   board.WriteText("NEWS.TXT", {"a"});
-  RunResult r = Run({"NEWS.TXT", "AE"}, "NODIR/OUT.ANS\r");
+  RunResult r = Run({"NEWS.TXT", "AE"}, "NODIR/OUT.ANS\r", 1);
   EXPECT_EQ(r.out, "\r\nEnter output filename    : NODIR/OUT.ANS\r\nPlease wait ....\r\n"
                    "Unable to create NODIR/OUT.ANS\r\n");
+  EXPECT_EQ(r.err, "qovatyp3: Unable to create NODIR/OUT.ANS\n");
 }
 
 TEST_F(ConverterTest, TheInputFileIsNeverItsOwnOutput) {
   board.WriteText("NEWS.TXT", {"^X3keep me"});
-  RunResult r = Run({"NEWS.TXT", "AE"}, "news.txt\r");
+  RunResult r = Run({"NEWS.TXT", "AE"}, "news.txt\r", 1);
   EXPECT_EQ(r.out, "\r\nEnter output filename    : news.txt\r\nPlease wait ....\r\n"
                    "Unable to create news.txt\r\n");
   EXPECT_EQ(board.Read("NEWS.TXT"), "^X3keep me\r\n");
@@ -134,6 +135,7 @@ TEST_F(ConverterTest, Refusals) {
     std::vector<std::string> args;
     std::string out;
     bool logged;
+    int status = 0;  // a conversion that cannot start is a failed batch job
   } cases[] = {
       {{}, "Invalid command line.\r\n", false},
       {{"NEWS.TXT"}, "Invalid command line.\r\n", false},
@@ -142,9 +144,11 @@ TEST_F(ConverterTest, Refusals) {
       {{"MISSING.TXT", "."}, "\r\nSYSTEM ERROR: Unable to find  MISSING.TXT\r\n\r\n", false},
       {{"NEWS.TXT", ".", "XY"}, badParameter + notify, true},
       {{"NEWS.TXT", ".", "AE", "Q"}, badParameter + notify, true},
+      {{"MISSING.TXT", "AE"}, "\r\nSYSTEM ERROR: Unable to find  MISSING.TXT\r\n\r\n", false, 1},
   };
   for (const auto& c : cases) {
-    RunResult r = Run(c.args, "x\r");
+    RunResult r = Run(c.args, "x\r", c.status);
+    EXPECT_EQ(r.err, c.status ? "qovatyp3: Unable to find  MISSING.TXT\n" : "");
     EXPECT_EQ(r.out, c.out) << ::testing::PrintToString(c.args);
     EXPECT_EQ(board.Exists("SYSTEM.ERR"), c.logged) << ::testing::PrintToString(c.args);
     if (c.logged) {

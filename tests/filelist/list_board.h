@@ -60,7 +60,8 @@ class ListBoard {
   std::string List(const std::string& name = "AREA/XXXXXXXX.XXX") const { return board.Read(name); }
   bool HasList(const std::string& name = "AREA/XXXXXXXX.XXX") const { return board.Exists(name); }
 
-  ListRun Run(const std::string& keys, std::vector<std::string> args = {"AREA"}) const {
+  ListRun Run(const std::string& keys, std::vector<std::string> args = {"AREA"},
+              int status = 0) const {
     const std::string dump = board.Path("screen.dump");
     std::remove(dump.c_str());
     RunSpec spec;
@@ -71,7 +72,7 @@ class ListBoard {
     ListRun result;
     result.run = board.Run(spec);
     result.frames = ReadScreenDump(dump);
-    EXPECT_EQ(result.run.exitCode, 0);
+    EXPECT_EQ(result.run.exitCode, status);
     EXPECT_FALSE(result.run.timedOut);
     return result;
   }

@@ -102,8 +102,9 @@ TEST(FileListStartupTest, LongAndStrangeNames) {
 TEST(FileListStartupTest, EmptyDirectoryIsFatal) {
   ListBoard area;
   area.OldList(ListLineBytes("GONE.ZIP", 1, "x"));
-  ListRun run = area.Run("QY");
+  ListRun run = area.Run("QY", {"AREA"}, 1);
   EXPECT_EQ(run.run.out, "Please wait. Reading and sorting...\r\nNo Files to list!\r\n");
+  EXPECT_EQ(run.run.err, "qovfinf3: No Files to list!\n");
   EXPECT_EQ(area.List(), ListLineBytes("GONE.ZIP", 1, "x"));
 }
 
@@ -112,20 +113,21 @@ TEST(FileListStartupTest, CommandLines) {
     std::vector<std::string> args;
     std::string out;            // empty: the editor ran
     std::string listAt;         // where the list is saved
+    int status = 0;
   } cases[] = {
       {{"AREA", "LISTS"}, "", "LISTS/XXXXXXXX.XXX"},
       {{"area\\", "lists\\area1.lst"}, "", "LISTS/AREA1.LST"},
       {{"AREA,LISTS/OTHER.LST"}, "", "LISTS/OTHER.LST"},
-      {{"A", "B", "C"}, "\r\nCorrect Syntax is :-\r\n\r\n  QOVFINF3 (<directory> )\r\n\r\n", ""},
-      {{"NOWHERE"}, "NOWHERE Directory not found.\r\n\r\n", ""},
-      {{"AREA", "NOWHERE\\A.LST"}, "NOWHERE Directory not found.\r\n\r\n", ""},
-      {{"AREA", "A.LST"}, " Directory not found.\r\n\r\n", ""},
+      {{"A", "B", "C"}, "\r\nCorrect Syntax is :-\r\n\r\n  QOVFINF3 (<directory> )\r\n\r\n", "", 2},
+      {{"NOWHERE"}, "NOWHERE Directory not found.\r\n\r\n", "", 1},
+      {{"AREA", "NOWHERE\\A.LST"}, "NOWHERE Directory not found.\r\n\r\n", "", 1},
+      {{"AREA", "A.LST"}, " Directory not found.\r\n\r\n", "", 1},
   };
   for (const Case& c : cases) {
     ListBoard area;
     area.File("ONE.TXT", 1);
     area.board.MakeDir("LISTS");
-    ListRun run = area.Run("QY", c.args);
+    ListRun run = area.Run("QY", c.args, c.status);
     std::string label = c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "");
     if (!c.out.empty()) {
       EXPECT_EQ(run.run.out, c.out) << label;
@@ -155,9 +157,10 @@ TEST(FileListStartupTest, NoArgumentListsTheCurrentDirectory) {
 TEST(FileListStartupTest, UnwritableListDirectory) {
   ListBoard area;
   area.File("ONE.TXT", 1);
-  ListRun run = area.Run("QY", {"AREA", "/proc/QOVTEST.LST"});
+  ListRun run = area.Run("QY", {"AREA", "/proc/QOVTEST.LST"}, 1);
   EXPECT_EQ(run.run.out,
             "No existing File List found. Creating new. Please wait.\r\nError saving file\r\n");
+  EXPECT_EQ(run.run.err, "qovfinf3: Error saving file\n");
   EXPECT_EQ(run.last().Row(0), "Error saving file");
   EXPECT_EQ(run.last().Row(1), "");
 }

@@ -44,6 +44,8 @@ void MakeBoard(const Board& b) {
 struct LaunchCase {
   std::vector<std::string> args;
   std::string out;  // after the banner
+  int status = 0;
+  std::string err;  // standard error (the output is a pipe)
 };
 
 class LaunchTable : public ::testing::TestWithParam<LaunchCase> {};
@@ -53,8 +55,9 @@ TEST_P(LaunchTable, StartsTheHostOrRefuses) {
   Board b;
   MakeBoard(b);
   auto r = b.Run(Qovi3(c.args));
-  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.exitCode, c.status);
   EXPECT_EQ(r.out, kBanner + c.out);
+  EXPECT_EQ(r.err, c.err);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,11 +75,13 @@ INSTANTIATE_TEST_SUITE_P(
         LaunchCase{{"/qwork.dir", "bix"}, "{[/Qwork.DIR][2,]}/Qwork.DIR  2,\r\n"},
         LaunchCase{{"/Q", "bix"}, "{[/Q][3,]}/Q 3,\r\n"},
         LaunchCase{{"/hnode1,ignored"}, "{[/hnode1]}/hnode1\r\n"},
-        LaunchCase{{"/X"}, "\r\n\r\nInvalid parameter entered.\r\n"},
+        LaunchCase{{"/X"}, "\r\n\r\nInvalid parameter entered.\r\n", 2,
+                   "qovi3: Invalid parameter entered.\n"},
         LaunchCase{{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"},
-                   "\r\n\r\nToo many entries\r\n"},
+                   "\r\n\r\nToo many entries\r\n", 2, "qovi3: Too many entries\n"},
         LaunchCase{{"/Qmissing.dir", "bix"},
-                   "\r\n\r\nUnable to find MISSING.DIR  directory.\r\n"}));
+                   "\r\n\r\nUnable to find MISSING.DIR  directory.\r\n", 1,
+                   "qovi3: Unable to find MISSING.DIR  directory.\n"}));
 
 TEST(Qovi3, TenWordsFitAndTheLineIsCutTo34) {
   Board b;
@@ -103,7 +108,7 @@ TEST(Qovi3, MissingDirectoryFile) {
   Board b;
   b.WriteScript("kevardon", "echo started > started\n");
   auto r = b.Run(Qovi3({"bix"}));
-  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out, kBanner + "\r\n\r\nUnable to find KEVARDON.DIR directory.\r\n");
   EXPECT_FALSE(b.Exists("started"));
 }
@@ -112,10 +117,12 @@ TEST(Qovi3, HostThatCannotBeStarted) {
   Board b;
   // Neither a host program nor a runnable one of that name.
   auto r = b.Run(Qovi3({"/Hx"}));
-  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out, kBanner + " Unable to run Kevardon\r\n");
+  EXPECT_EQ(r.err, "qovi3: Unable to run Kevardon\n");
   b.WriteBytes("KEVARDON.EXE", "not a program");
   r = b.Run(Qovi3({"/Hx"}));
+  EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out, kBanner + " Unable to run Kevardon\r\n");
 }
 

@@ -316,6 +316,7 @@ std::vector<Scenario> CrashScenarios() {
     s.run = Spec("qovfinf3", {"AREA"}, "QY");
     s.watched = {"AREA/XXXXXXXX.XXX"};
     s.fullDiskMessage = "Error saving file";
+    s.fullDiskExitCode = 1;
     list.push_back(s);
   }
   {
@@ -373,6 +374,7 @@ std::vector<Scenario> CrashScenarios() {
     s.run = Spec("qovlast3", {"LOGS", "OUT"}, "");
     s.watched = {"OUT/QOVLAST3.CNF", "OUT/LASTCALL.TXT"};
     s.fullDiskMessage = "\r\nUnable to ";
+    s.fullDiskExitCode = 1;
     list.push_back(s);
   }
   {
@@ -396,6 +398,7 @@ std::vector<Scenario> CrashScenarios() {
       return !number.empty() && number.find_first_not_of("0123456789") == std::string::npos;
     };
     s.fullDiskMessage = "\r\nUnable to ";
+    s.fullDiskExitCode = 1;
     s.repeatable = false;
     list.push_back(s);
   }
@@ -411,6 +414,7 @@ std::vector<Scenario> CrashScenarios() {
     s.run = Spec("qovevnt3", {"EVENTS.TXT", "/E"}, "");
     s.watched = {"EVENTS.TXT"};
     s.fullDiskMessage = "Unable to open EVENTS.TXT";
+    s.fullDiskExitCode = 1;
     list.push_back(s);
   }
   {
@@ -425,6 +429,7 @@ std::vector<Scenario> CrashScenarios() {
     s.run = Spec("qovatyp3", {"NEWS.TXT", "AE"}, "NEWS.ANS\r");
     s.watched = {"NEWS.ANS"};
     s.fullDiskMessage = "Unable to ";
+    s.fullDiskExitCode = 1;
     list.push_back(s);
   }
   {

@@ -21,14 +21,14 @@ const std::string kUsage =
 class TyperTest : public ::testing::Test {
  protected:
   RunResult Type(std::vector<std::string> args, const std::string& keys = "",
-                 const std::string& charset = "cp437") {
+                 const std::string& charset = "cp437", int status = 0) {
     RunSpec spec;
     spec.program = "qovtype3";
     spec.args = std::move(args);
     spec.input = keys;
     spec.env = {{"QOV_CHARSET", charset}};
     RunResult r = board.Run(spec);
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, status);
     return r;
   }
   // Types one line of coded text in colour mode.
@@ -159,12 +159,22 @@ TEST_F(TyperTest, EndOfInputAtThePromptEndsTheProgram) {
 
 TEST_F(TyperTest, CommandLines) {
   board.WriteText("MENU.TXT", {"x"});
-  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-           {}, {"MENU.TXT", "/T", "x"}, {"MENU.TXT", "/X"}, {"MENU.TXT", "T"}, {"?"}, {"/?x"}}) {
-    EXPECT_EQ(Type(args).out, kUsage) << args.size();
+  // A bad command line is refused with status 2; asking for the text is no
+  // failure.
+  const struct {
+    std::vector<std::string> args;
+    int status;
+  } usage[] = {{{}, 2}, {{"MENU.TXT", "/T", "x"}, 2}, {{"MENU.TXT", "/X"}, 2},
+               {{"MENU.TXT", "T"}, 2}, {{"?"}, 0}, {{"/?x"}, 0}};
+  for (const auto& c : usage) {
+    RunResult r = Type(c.args, "", "cp437", c.status);
+    EXPECT_EQ(r.out, kUsage) << c.args.size();
+    EXPECT_EQ(r.err, c.status ? "qovtype3: Correct Syntax is : QOVTYPE3 <pathname> (/T)\n" : "");
   }
   EXPECT_EQ(Type({"menu.txt"}).out, kGrey + "x\r\n " + kEnd);
-  EXPECT_EQ(Type({"nofile.txt"}).out, "Unable to open NOFILE.TXT\r\n\r\n");
+  RunResult missing = Type({"nofile.txt"}, "", "cp437", 1);
+  EXPECT_EQ(missing.out, "Unable to open NOFILE.TXT\r\n\r\n");
+  EXPECT_EQ(missing.err, "qovtype3: Unable to open NOFILE.TXT\n");
 }
 
 }  // namespace
