@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <cstdio>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -352,6 +355,53 @@ void RestoreSnapshot(const std::string& dir, const Snapshot& snapshot) {
     std::ofstream f(p, std::ios::binary | std::ios::trunc);
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
+}
+
+// A TCP port nobody listens on just now.
+int FreePort() {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = 0;
+  socklen_t len = sizeof a;
+  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  close(s);
+  return ntohs(a.sin_port);
+}
+
+// True when something listens on the port (looked up in /proc, so that the
+// look does not take socat's one connection).
+bool Listening(int port) {
+  std::istringstream tcp(test::ReadProcFile("/proc/net/tcp"));
+  std::string line;
+  char want[16];
+  std::snprintf(want, sizeof want, ":%04X ", port);
+  while (std::getline(tcp, line)) {
+    std::istringstream fields(line);
+    std::string slot, local, remote, state;
+    fields >> slot >> local >> remote >> state;
+    if ((local + " ").find(want) != std::string::npos && state == "0A") return true;
+  }
+  return false;
+}
+
+// Processes (other than this test) whose working directory lies in dir.
+std::vector<pid_t> RunningIn(const std::string& dir) {
+  std::vector<pid_t> found;
+  std::error_code ec;
+  std::string real = fs::canonical(dir, ec).string();
+  for (const auto& e : fs::directory_iterator("/proc", ec)) {
+    std::string name = e.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code ec2;
+    std::string cwd = fs::read_symlink(e.path() / "cwd", ec2).string();
+    if (ec2 || (cwd != real && cwd.rfind(real + "/", 0) != 0)) continue;
+    pid_t pid = static_cast<pid_t>(std::stol(name));
+    if (pid != getpid()) found.push_back(pid);
+  }
+  return found;
 }
 
 }  // namespace qov::sweep

@@ -120,4 +120,12 @@ bool IsRewriteTemporary(const std::string& relPath);
 // A whole directory tree replaced by a snapshot.
 void RestoreSnapshot(const std::string& dir, const Snapshot& snapshot);
 
+// A TCP port nobody listens on just now.
+int FreePort();
+// True when something listens on the loopback port (looked up in /proc, so
+// that the look does not take a one-connection listener's call).
+bool Listening(int port);
+// Processes (other than this test) whose working directory lies in dir.
+std::vector<pid_t> RunningIn(const std::string& dir);
+
 }  // namespace qov::sweep

@@ -1,0 +1,40 @@
+// A small real board for the front door's tests with real clients: the
+// menu shell with the file finder as a door, the host files in host/, the
+// node's configuration in node/, where the supervisor starts qovnode.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "harness/board.h"
+#include "node/node_board.h"
+#include "reliability/sweep_scenarios.h"
+
+namespace qov::test {
+
+struct LineBoard {
+  Board b;
+  explicit LineBoard(int nodes = 4, const std::string& idle = "5") {
+    for (const char* d : {"host", "host/LOGS", "host/OUT", "node", "board", "board/doors", "files"}) {
+      b.MakeDir(d);
+    }
+    b.WriteText("node/QOVNODE.CNF",
+                {"HOSTMAIN: " + b.Path("host"), "LOGDIR: " + b.Path("host/LOGS"),
+                 "BOARD: " + b.Path("board"), "SHELL: " + BinPath("qoventr3"),
+                 "NODES: " + std::to_string(nodes), "NEWLEVEL: 5", "IDLE: " + idle});
+    b.WriteText("board/QOVENTR3.MNU",
+                {"HOSTMAIN:" + b.Path("host"), "HEAD:^X2The Test Board",
+                 "D;F;Find files;doors/find.sh A%ANSI H%HOTKEY F%FIRST L%LAST", "X;G;Goodbye"});
+    b.WriteScript("board/doors/find.sh", "exec " + BinPath("qovfind3") + " \"$@\"\n");
+    b.WriteText("board/doors/QOVFIND3.CNF", {"HOSTMAIN: " + b.Path("host")});
+    b.WriteBytes("host/USER.HST", Record("JOHN SMITH", "SECRET", 5, true, 900101));
+    b.WriteText("host/FILES.HST", {b.Path("files") + ";0;Utilities"});
+    std::vector<std::string> lines;
+    for (int i = 0; i < 8; ++i) lines.push_back(sweep::ListLine("ZIP" + std::to_string(i) + ".ZIP", "Zipped"));
+    lines.push_back(sweep::ListLine("CHESS.ZIP", "A game of kings"));
+    b.WriteText("files/XXXXXXXX.XXX", lines);
+  }
+  std::string node() const { return b.Path("node"); }
+};
+
+}  // namespace qov::test

@@ -1,0 +1,153 @@
+// A real telnet client in a real terminal (tmux), through socat on a
+// loopback port, to qovnode and the real shell and door: a sign-up, hot
+// keys at once, a file search, a normal good-bye; then a logon and a caller
+// who drops inside the door. The files afterwards, and the last-caller
+// bulletin read from the call log.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "node/line_board.h"
+
+namespace qov::test {
+namespace {
+
+namespace fs = std::filesystem;
+using sweep::Child;
+using sweep::NowMs;
+
+// The telnet client of this test, by its exact command line.
+pid_t TelnetPid(int port) {
+  std::string want = std::string("telnet") + '\0' + "127.0.0.1" + '\0' + std::to_string(port) + '\0';
+  for (const auto& e : fs::directory_iterator("/proc")) {
+    std::ifstream f(e.path() / "cmdline", std::ios::binary);
+    std::string cmd((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (cmd == want) return static_cast<pid_t>(std::stol(e.path().filename()));
+  }
+  return -1;
+}
+
+bool Eventually(const std::function<bool()>& done, int ms) {
+  long long deadline = NowMs() + ms;
+  while (!done()) {
+    if (NowMs() > deadline) return false;
+    sweep::SleepMs(20);
+  }
+  return true;
+}
+
+TEST(QovnodeTelnet, RealClientSignsUpSearchesAndDrops) {
+  for (const char* tool : {"/usr/bin/socat", "/usr/bin/telnet", "/usr/bin/tmux"}) {
+    if (access(tool, X_OK) != 0) GTEST_SKIP() << tool << " is not installed (tools/install-deps.sh)";
+  }
+  LineBoard lb;
+  int port = sweep::FreePort();
+  Child host;
+  Child::Options h;
+  h.argv = {"/usr/bin/socat", "TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr,fork",
+            "EXEC:" + BinPath("qovnode")};
+  h.cwd = lb.node();
+  h.env = {{"PATH", "/usr/bin:/bin"}};
+  ASSERT_TRUE(host.Start(h));
+  ASSERT_TRUE(Eventually([&] { return sweep::Listening(port); }, 5000)) << host.output();
+
+  {
+    TmuxSession t("telnet 127.0.0.1 " + std::to_string(port), lb.node());
+    // The terminal answered the cursor question: colour is offered as the default.
+    ASSERT_TRUE(t.WaitFor("ANSI colours? [Y/n]", 10000)) << t.Capture();
+    t.SendText("y");
+    ASSERT_TRUE(t.WaitFor("Your first name:")) << t.Capture();
+    t.SendText("Mary");
+    t.SendKeys({"Enter"});
+    ASSERT_TRUE(t.WaitFor("Your last name:"));
+    t.SendText("Jones");
+    t.SendKeys({"Enter"});
+    ASSERT_TRUE(t.WaitFor("Sign up as a new caller?")) << t.Capture();
+    t.SendText("y");
+    ASSERT_TRUE(t.WaitFor("Choose a password"));
+    t.SendText("harbour");
+    t.SendKeys({"Enter"});
+    ASSERT_TRUE(t.WaitFor("Type it once more"));
+    t.SendText("harbour");
+    t.SendKeys({"Enter"});
+    ASSERT_TRUE(t.WaitFor("without RETURN?"));
+    t.SendText("y");
+    ASSERT_TRUE(t.WaitFor("F - Find files")) << t.Capture();
+    EXPECT_EQ(t.Capture().find("harbour"), std::string::npos);
+    // One key, no RETURN: the client is in character mode from the start.
+    t.SendText("F");
+    ASSERT_TRUE(t.WaitFor("(Q)uit:")) << t.Capture();
+    t.SendText("S");
+    ASSERT_TRUE(t.WaitFor("Search string")) << t.Capture();
+    t.SendText("chess");
+    t.SendKeys({"Enter"});
+    ASSERT_TRUE(t.WaitFor("A game of kings")) << t.Capture();
+    std::string screen = t.Capture();
+    t.SendText("Q");
+    ASSERT_TRUE(t.WaitFor("G - Goodbye")) << t.Capture();
+    t.SendText("G");
+    ASSERT_TRUE(t.WaitFor("Connection closed by foreign host.", 10000)) << t.Capture();
+  }
+  ASSERT_TRUE(Eventually([&] { return Lines(lb.b.Read("host/LOGS/HOST.LOG")).size() == 2; }, 5000));
+
+  {
+    TmuxSession t("telnet 127.0.0.1 " + std::to_string(port), lb.node());
+    ASSERT_TRUE(t.WaitFor("ANSI colours? [Y/n]", 10000)) << t.Capture();
+    t.SendText("n");
+    ASSERT_TRUE(t.WaitFor("Your first name:"));
+    t.SendText("mary");
+    t.SendKeys({"Enter"});
+    ASSERT_TRUE(t.WaitFor("Your last name:"));
+    t.SendText("jones");
+    t.SendKeys({"Enter"});
+    ASSERT_TRUE(t.WaitFor("Password:"));
+    t.SendText("HARBOUR");
+    t.SendKeys({"Enter"});
+    ASSERT_TRUE(t.WaitFor("F - Find files")) << t.Capture();
+    t.SendText("F");
+    ASSERT_TRUE(t.WaitFor("(Q)uit:")) << t.Capture();
+    ASSERT_FALSE(sweep::RunningIn(lb.b.Path("board")).empty());
+    pid_t client = TelnetPid(port);
+    ASSERT_GT(client, 0);
+    long long start = NowMs();
+    kill(client, SIGKILL);
+    ASSERT_TRUE(Eventually([&] { return sweep::RunningIn(lb.b.Path("board")).empty(); }, 5000))
+        << "the shell or the door outlived the call";
+    EXPECT_LT(NowMs() - start, 2000);
+  }
+  ASSERT_TRUE(Eventually([&] { return Lines(lb.b.Read("host/LOGS/HOST.LOG")).size() == 4; }, 5000))
+      << lb.b.Read("host/LOGS/HOST.LOG");
+
+  std::string users = lb.b.Read("host/USER.HST");
+  ASSERT_EQ(users.size(), 146u);
+  users::UserRecord mary = users::DecodeUserRecord(reinterpret_cast<const std::uint8_t*>(users.data()) + 73);
+  EXPECT_EQ(mary.name, "MARY JONES");
+  EXPECT_EQ(mary.password, "HARBOUR");
+  EXPECT_EQ(mary.validationLevel, 5);
+  EXPECT_TRUE(mary.ansi);
+  EXPECT_TRUE(mary.hotKeys);
+  EXPECT_EQ(mary.lastCallDate.value, TodayPacked());
+
+  std::vector<std::string> log = Lines(lb.b.Read("host/LOGS/HOST.LOG"));
+  for (int call : {0, 2}) {
+    EXPECT_EQ(log[call].substr(11, 12), "| MARY JONES") << log[call];
+    EXPECT_NE(log[call + 1].find("| Elapsed"), std::string::npos) << log[call + 1];
+  }
+  RunSpec last;
+  last.program = "qovlast3";
+  last.args = {"LOGS", "OUT"};
+  last.cwd = lb.b.Path("host");
+  RunResult r = lb.b.Run(last);
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(lb.b.Read("host/OUT/LASTCALL.TXT").find("The last caller was MARY JONES"), std::string::npos)
+      << lb.b.Read("host/OUT/LASTCALL.TXT");
+  host.Signal(SIGTERM);
+  host.Wait(3000);
+}
+
+}  // namespace
+}  // namespace qov::test
