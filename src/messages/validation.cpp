@@ -40,15 +40,10 @@ void EndWithText(std::string_view text) {
 UserCheck ValidateUser(Tool& tool, std::string_view name, bool checkOnly) {
   UserCheck result;
   users::UserFile file = OpenUserFile(tool);
-  users::UserRecord record;
-  bool match = false;
-  while (file.Next(record)) {
-    if (ReduceFirstGap(Trim(record.name)) == name) {
-      match = true;
-      break;
-    }
-  }
-  if (!match) return result;
+  std::optional<users::UserRecord> found =
+      file.FindFirst([&](std::string_view stored) { return SameReducedName(stored, name); });
+  if (!found) return result;
+  users::UserRecord& record = *found;
   result.found = true;
   if (checkOnly) {
     if (record.validationLevel >= RequiredLevel(tool)) {
