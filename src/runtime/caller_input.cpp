@@ -17,14 +17,20 @@ constexpr int kPageLines = 20;
 
 std::string MoreRestore(const CurrentColour& c, bool shellForm) {
   std::string seq = "\x1b[";
+  auto put = [&seq](std::string_view value, char after) {
+    seq += value;
+    seq += after;
+  };
   if (shellForm) {
     seq += ';';
-    seq += c.bold + ";";
-    if (!c.blink.empty()) seq += c.blink + ";";
+    put(c.bold, ';');
+    if (!c.blink.empty()) put(c.blink, ';');
   } else {
-    seq += c.bold + ";" + c.blink + ";";
+    put(c.bold, ';');
+    put(c.blink, ';');
   }
-  seq += c.foreground + ";" + c.background + "m";
+  put(c.foreground, ';');
+  put(c.background, 'm');
   return seq;
 }
 

@@ -31,18 +31,8 @@ int Number(std::string_view digits) {
   return n;
 }
 
-[[gnu::noinline]] void Assign(std::string& field, std::string_view value) { field.assign(value); }
-
-// Most codes set what is there already: an equal value (at most two
-// characters) is left alone.
-inline void Set(std::string& field, std::string_view value) {
-  std::size_t n = value.size();
-  if (field.size() == n && n <= 2 && (n < 1 || field[0] == value[0]) &&
-      (n < 2 || field[1] == value[1])) {
-    return;
-  }
-  Assign(field, value);
-}
+// Most codes set what is there already; a value is at most two characters.
+inline void Set(SgrValue& field, std::string_view value) { field.Assign(value); }
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -28,9 +29,34 @@ using ColourSchemes = std::array<ColourScheme, 10>;
 // The built-in schemes, used where "COLOUR.HST" does not name a number.
 ColourSchemes BuiltInSchemes();
 
+// One recorded SGR parameter: at most two characters, held in place so that
+// recording a colour code costs no allocation.
+class SgrValue {
+ public:
+  constexpr SgrValue() = default;
+  constexpr SgrValue(std::string_view text) { Assign(text); }
+  constexpr SgrValue(const char* text) : SgrValue(std::string_view(text)) {}
+  constexpr void Assign(std::string_view text) {
+    size_ = static_cast<std::uint8_t>(text.size() < 2 ? text.size() : 2);
+    text_[0] = size_ > 0 ? text[0] : '\0';
+    text_[1] = size_ > 1 ? text[1] : '\0';
+  }
+  constexpr std::string_view view() const { return {text_, size_}; }
+  constexpr operator std::string_view() const { return view(); }
+  constexpr bool empty() const { return size_ == 0; }
+  constexpr bool operator==(const SgrValue&) const = default;
+  friend constexpr bool operator==(const SgrValue& a, std::string_view b) { return a.view() == b; }
+  friend constexpr bool operator==(const SgrValue& a, const char* b) { return a.view() == b; }
+  friend std::ostream& operator<<(std::ostream& os, const SgrValue& v) { return os << v.view(); }
+
+ private:
+  char text_[2] = {'\0', '\0'};
+  std::uint8_t size_ = 0;
+};
+
 // The attributes last sent to the terminal.
 struct CurrentColour {
-  std::string foreground, background, bold, blink;
+  SgrValue foreground, background, bold, blink;
   bool operator==(const CurrentColour&) const = default;
 };
 
