@@ -5,22 +5,18 @@
 
 #include <string>
 
+#include "platform/ascii.h"
 #include "platform/files.h"
 #include "users/user_record.h"
 
 namespace qov::finder {
 namespace {
 
-unsigned char Folded(char c) {
-  auto u = static_cast<unsigned char>(c);
-  return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 32) : u;
-}
-
 // The same letters, without regard to case.
 bool SameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (Folded(a[i]) != Folded(b[i])) return false;
+    if (platform::AsciiUpper(a[i]) != platform::AsciiUpper(b[i])) return false;
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "messages/text_util.h"
 
+#include "platform/ascii.h"
+
 namespace qov::messages {
 
 std::string Trim(std::string_view text) {
@@ -33,9 +35,8 @@ std::string ReduceFirstGap(std::string_view text) {
 }
 
 bool SameReducedName(std::string_view text, std::string_view name) {
-  std::size_t b = text.find_first_not_of(' ');
-  if (b == std::string_view::npos) return name.empty();
-  text = text.substr(b, text.find_last_not_of(' ') - b + 1);
+  text = platform::TrimBlanks(text);
+  if (text.empty()) return name.empty();
   std::size_t gap = text.find(' ');
   if (gap == std::string_view::npos) return text == name;
   std::string_view rest = text.substr(text.find_first_not_of(' ', gap));
