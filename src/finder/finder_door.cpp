@@ -14,6 +14,7 @@
 #include "runtime/caller_input.h"
 #include "runtime/colour_output.h"
 #include "runtime/config.h"
+#include "runtime/door_drop_file.h"
 #include "runtime/door_startup.h"
 #include "runtime/scratch_directory.h"
 #include "runtime/system_error.h"
@@ -26,6 +27,7 @@ constexpr const char* kVersion = "v3.56";
 
 struct Finder {
   runtime::CallerInfo caller;
+  runtime::DoorStartValues start;  // the command line and the drop file it names
   FinderConfig config;
   AreaTable areas;
   SearchSetup setup;
@@ -59,6 +61,12 @@ void StartUp(Finder& f) {
   std::uint16_t level;
   if (f.caller.mailbagMode) {
     level = memberEdition ? 8 : 9;
+  } else if (std::optional<std::uint16_t> given = f.start.dropFileLevel()) {
+    // A host that writes drop files has its own user base: its level
+    // counts, and USER.HST need not exist. A file that could not be used
+    // gives level 0.
+    runtime::ReportDropFileFault(f.start);
+    level = *given;
   } else {
     std::optional<std::uint16_t> found = CallerAccessLevel(
         f.config.hostMainDir, f.caller.firstName, f.caller.lastName);
@@ -178,14 +186,15 @@ void CommandLoop(Finder& f) {
 
 void RunFinder(const std::vector<std::string>& words) {
   runtime::StartDoor();
-  std::optional<runtime::CallerInfo> caller =
-      runtime::ParseDoorCommandLine(words, runtime::DoorKind::Finder);
-  if (!caller) {
+  std::optional<runtime::DoorStartValues> start =
+      runtime::ReadDoorStartValues(words, runtime::DoorKind::Finder);
+  if (!start) {
     runtime::WriteDirect(std::string(runtime::kInvalidParameter) + "\r\n");
     return;
   }
   Finder f;
-  f.caller = *caller;
+  f.start = std::move(*start);
+  f.caller = f.start.caller;
   runtime::Colour().colourMode = f.caller.colourMode;
   StartUp(f);
   CommandLoop(f);

@@ -4,6 +4,7 @@
 #include "platform/ascii.h"
 #include "runtime/caller_input.h"
 #include "runtime/colour_output.h"
+#include "runtime/door_drop_file.h"
 #include "runtime/system_error.h"
 
 namespace qov::runtime {
@@ -26,11 +27,11 @@ bool CallerInfo::memberListEdition() const {
 }
 
 std::optional<CallerInfo> ParseDoorCommandLine(const std::vector<std::string>& words,
-                                               DoorKind door) {
-  CallerInfo info;
+                                               DoorKind door, CallerInfo start) {
+  CallerInfo info = std::move(start);
   bool finder = door == DoorKind::Finder;
   for (const std::string& raw : words) {
-    if (raw.empty()) continue;
+    if (raw.empty() || IsDropFileWord(raw)) continue;
     // The finder keeps the whole word in upper case (names arrive so); the
     // viewer looks at its first two characters only.
     std::string word = platform::AsciiUpper(raw.substr(0, finder ? kFinderWordSize : 2));

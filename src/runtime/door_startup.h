@@ -1,6 +1,7 @@
 // Door start-up: the caller's values from the command line and the banner.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,15 +23,17 @@ struct CallerInfo {
   std::string hostVersion;   // V (file finder), 3 characters
   bool searchBlocked = false;  // B with Y (file viewer)
   bool convertMode = false;    // A with E (file viewer)
+  std::optional<std::uint16_t> node;  // from a drop file only
 
   // The member-list edition of the host: M as the version's second character.
   bool memberListEdition() const;
 };
 
-// Reads the command words into CallerInfo; empty when a word's letter is not
-// one the door knows.
+// Reads the command words into CallerInfo, starting from the given values;
+// empty when a word's letter is not one the door knows. A word that names a
+// drop file (see door_drop_file.h) is no letter word and is passed over.
 std::optional<CallerInfo> ParseDoorCommandLine(const std::vector<std::string>& words,
-                                               DoorKind door);
+                                               DoorKind door, CallerInfo start = {});
 
 inline constexpr std::string_view kInvalidParameter = "Invalid command line parameter specified.";
 

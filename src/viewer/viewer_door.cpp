@@ -9,6 +9,7 @@
 #include "runtime/caller_input.h"
 #include "runtime/colour_output.h"
 #include "runtime/config.h"
+#include "runtime/door_drop_file.h"
 #include "runtime/door_startup.h"
 #include "runtime/scratch_directory.h"
 #include "runtime/system_error.h"
@@ -25,6 +26,7 @@ constexpr const char* kVersion = "v3.55";
 
 struct Viewer {
   runtime::CallerInfo caller;
+  runtime::DoorStartValues start;  // the command line and the drop file it names
   ViewerConfig config;
   runtime::ScratchDirectory scratch{"VIEW3$$$", "QOVVIEW3.$$$"};
   unsigned lastEntry = 0;  // the entry searched last, 0 before any search
@@ -55,6 +57,7 @@ void StartUp(Viewer& v) {
   if (!v.config.keyTemplateGiven) runtime::ReadKeyTemplate(v.config.hostMainDir, v.config.keyTemplate);
   runtime::WriteBanner(kProgramName, kVersion, v.caller.colourMode, v.caller.showBanner);
   v.scratch.ClearLeftOvers();
+  runtime::ReportDropFileFault(v.start);
   if (v.caller.showBanner && !v.config.introFile.empty() &&
       platform::FileExists(v.config.introFile)) {
     runtime::LineEnd();
@@ -150,18 +153,19 @@ void CommandLoop(Viewer& v) {
 void RunViewer(const std::vector<std::string>& words) {
   runtime::StartDoor();
   runtime::Colour().options.plainFormFeed = false;
-  std::optional<runtime::CallerInfo> caller =
-      runtime::ParseDoorCommandLine(words, runtime::DoorKind::Viewer);
-  if (!caller) {
+  std::optional<runtime::DoorStartValues> start =
+      runtime::ReadDoorStartValues(words, runtime::DoorKind::Viewer);
+  if (!start) {
     runtime::WriteDirect(std::string(runtime::kInvalidParameter) + "\r\n");
     return;
   }
-  if (caller->convertMode) {
+  if (start->caller.convertMode) {
     RunConvertMode();
     return;
   }
   Viewer v;
-  v.caller = *caller;
+  v.start = std::move(*start);
+  v.caller = v.start.caller;
   runtime::Colour().colourMode = v.caller.colourMode;
   StartUp(v);
   CommandLoop(v);

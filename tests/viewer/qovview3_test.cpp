@@ -305,3 +305,18 @@ TEST(Viewer, CtrlCEndsTheSearchEarly) {
 }
 
 }  // namespace
+
+TEST(Viewer, ADropFileGivesColourAndADamagedOneIsReported) {
+  ViewerBoard b;
+  b.WriteText("DOOR32.SYS", {"2", "0", "38400", "Host", "1", "John Smith", "John", "10", "60",
+                             "1", "2"});
+  RunResult r = b.View({"HY", "/DROP:" + b.Path("DOOR32.SYS")}, "Q");
+  EXPECT_EQ(r.out.rfind("\x1b[2J", 0), 0u) << r.out;
+  EXPECT_EQ(b.View({"HY", "AN", b.Path("DOOR32.SYS")}, "Q").out, kBanner + kPlainList + kPrompt + "Q");
+
+  b.WriteText("DOOR32.SYS", {"2", "0", "38400", "Host"});
+  r = b.View({"HY", b.Path("DOOR32.SYS")}, "\rQ");
+  EXPECT_EQ(r.out.rfind(kBanner + "\r\nSYSTEM ERROR: Unusable drop file, it has 4 lines", 0), 0u)
+      << r.out;
+  EXPECT_NE(r.out.find(kPlainList + kPrompt + "Q"), std::string::npos) << r.out;
+}
