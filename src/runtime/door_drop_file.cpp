@@ -1,5 +1,6 @@
 #include "runtime/door_drop_file.h"
 
+#include "platform/ascii.h"
 #include "runtime/system_error.h"
 
 namespace qov::runtime {
@@ -16,7 +17,7 @@ bool IsDropFileWord(std::string_view word) {
 
 std::string DropFilePath(std::string_view word) {
   if (word.size() >= kDropPrefix.size() &&
-      UpperCase(word.substr(0, kDropPrefix.size())) == kDropPrefix)
+      platform::AsciiUpper(word.substr(0, kDropPrefix.size())) == kDropPrefix)
     word.remove_prefix(kDropPrefix.size());
   return std::string(word);
 }
@@ -33,8 +34,8 @@ CallerInfo CallerFromDropFile(const DropFileCaller& file, DoorKind door) {
   if (door == DoorKind::Finder) {
     // As the finder takes names from its letter words: upper case, cut.
     SplitName name = SplitCallerName(file.name);
-    caller.firstName = UpperCase(name.first).substr(0, kNameWidth);
-    caller.lastName = UpperCase(name.last).substr(0, kNameWidth);
+    caller.firstName = platform::AsciiUpper(name.first).substr(0, kNameWidth);
+    caller.lastName = platform::AsciiUpper(name.last).substr(0, kNameWidth);
   }
   return caller;
 }

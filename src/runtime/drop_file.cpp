@@ -5,11 +5,15 @@
 
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/files.h"
 #include "platform/text_lines.h"
 
 namespace qov::runtime {
 namespace {
+
+using platform::AsciiUpper;
+using platform::TrimBlanks;
 
 // What a line holds: a number (connection type, level, node), the name, a
 // terminal number, a graphics word or a port.
@@ -39,23 +43,6 @@ constexpr NeededLine kDoorSysLines[] = {
     {20, Kind::Graphics, "the graphics mode"},
 };
 
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
-
 // A decimal number from 0 to 65535; nothing for any other text (signs,
 // blanks inside, an empty line, a value too big to be a level).
 std::optional<std::uint16_t> ReadNumber(std::string_view text) {
@@ -71,7 +58,7 @@ std::optional<std::uint16_t> ReadNumber(std::string_view text) {
 
 // "COM1:", "COM0:" (the colon may be missing).
 bool IsPort(std::string_view text) {
-  if (text.size() < 4 || !EqualsIgnoringCase(text.substr(0, 3), "COM")) return false;
+  if (text.size() < 4 || AsciiUpper(text.substr(0, 3)) != "COM") return false;
   text.remove_prefix(3);
   if (text.back() == ':') text.remove_suffix(1);
   return ReadNumber(text).has_value();
@@ -117,9 +104,9 @@ std::optional<std::string> TakeLine(const NeededLine& needed, std::string_view r
       return std::nullopt;
     }
     case Kind::Graphics:
-      if (EqualsIgnoringCase(text, "GR")) {
+      if (AsciiUpper(text) == "GR") {
         caller.colourMode = true;
-      } else if (EqualsIgnoringCase(text, "NG") || EqualsIgnoringCase(text, "7E")) {
+      } else if (AsciiUpper(text) == "NG" || AsciiUpper(text) == "7E") {
         caller.colourMode = false;
       } else {
         return Fault(needed, "is not GR, NG or 7E");
@@ -180,7 +167,7 @@ DropFileReading ParseDoorSys(std::string_view bytes) {
 
 DropFileReading ParseDropFile(std::string_view bytes) {
   std::string_view first = TrimBlanks(bytes.substr(0, 8));
-  bool port = first.size() >= 3 && EqualsIgnoringCase(first.substr(0, 3), "COM");
+  bool port = first.size() >= 3 && AsciiUpper(first.substr(0, 3)) == "COM";
   return port ? ParseDoorSys(bytes) : ParseDoor32Sys(bytes);
 }
 

@@ -5,19 +5,16 @@
 // host did not say.
 #include <cstdio>
 
+#include "platform/ascii.h"
 #include "runtime/drop_file.h"
 
 namespace qov::runtime {
 namespace {
 
+using platform::TrimBlanks;
+
 constexpr int kMinutesLeft = 60;
 constexpr int kScreenLines = 24;
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
 
 std::string FullName(const DropFileValues& v) {
   std::string first(TrimBlanks(v.firstName));
