@@ -3,23 +3,24 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/ascii.h"
+
 namespace qov::bulletins {
 namespace {
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
 std::string UpperAscii(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = Upper(c);
+  for (char& c : out) c = platform::AsciiUpper(c);
   return out;
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (Upper(text[i]) != Upper(prefix[i])) return false;
+    if (platform::AsciiUpper(text[i]) != platform::AsciiUpper(prefix[i])) return false;
   }
   return true;
 }

@@ -1,5 +1,7 @@
 #include "bulletins/dates_file.h"
 
+#include "platform/ascii.h"
+
 namespace qov::bulletins {
 namespace {
 
@@ -23,7 +25,6 @@ bool MonthMatches(const DateLine& line, const EventDay& today) {
   return month == 0 || month == today.month;
 }
 
-char UpperCategory(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -71,7 +72,7 @@ bool EventPicker::Take(std::string_view text) {
   if (!text.empty() && text[0] == '*') return true;
   DateLine line = ParseDateLine(text);
   std::vector<EventItem>* list = nullptr;
-  switch (UpperCategory(line.category)) {
+  switch (platform::AsciiUpper(line.category)) {
     case 'B': list = &lists_.born; break;
     case 'S': list = &lists_.happened; break;
     case 'R': case 'O': list = &lists_.reminders; break;

@@ -1,5 +1,7 @@
 #include "launcher/host_command.h"
 
+#include "platform/ascii.h"
+
 namespace qov::launcher {
 namespace {
 
@@ -26,13 +28,7 @@ LaunchPlan SearchPlan(const std::vector<std::string>& params, std::string prefix
 
 }  // namespace
 
-std::string UpperCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
+std::string UpperCase(std::string_view text) { return platform::AsciiUpper(text); }
 
 std::string CutHostCommand(std::string_view line) {
   return std::string(line.substr(0, kHostCommandMax));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/batch_run.h"
 #include "platform/console.h"
 #include "platform/program_exit.h"
@@ -39,12 +40,6 @@ void Usage() {
       "\r\n");
 }
 
-std::string Upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
 
 }  // namespace
 
@@ -71,7 +66,7 @@ int main(int argc, char** argv) {
     }
     pf::FailRun("Correct Syntax is : QOVTYPE3 <pathname> (/T)", pf::kExitBadCommand);
   }
-  std::string fileName = Upper(args[0]).substr(0, kMaxFileName);
+  std::string fileName = pf::AsciiUpper(args[0]).substr(0, kMaxFileName);
 
   qov::typer::Typer typer(ttyMode, qov::typer::ConsoleIo(), pf::TerminalWantsUtf8());
   // The colours go back to the terminal's own however the program ends.

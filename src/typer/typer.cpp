@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/system.h"
 #include "platform/text_lines.h"
@@ -94,7 +95,7 @@ bool Typer::TypeLine(std::string_view text) {
       ++counter;
       continue;
     }
-    char code = i < text.size() ? static_cast<char>(std::toupper(static_cast<unsigned char>(text[i++]))) : '\0';
+    char code = i < text.size() ? pf::AsciiUpper(text[i++]) : '\0';
     switch (code) {
       case 'A': ansiOnlyRegion_ = !ansiOnlyRegion_; break;
       case 'C': ColourChange(ReadNumber(text, i)); break;
@@ -152,7 +153,7 @@ bool Typer::MorePrompt() {
   for (;;) {
     pf::KeyEvent event = pf::NextKeyEvent(io_.readKey);
     if (event.extended) continue;
-    int key = std::toupper(event.code);
+    int key = pf::AsciiUpperKey(event.code);
     if (key == 'N') return false;
     if (key == 'Y' || key == 13) break;
   }
