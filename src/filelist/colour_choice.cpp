@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/ascii.h"
+
 namespace qov::filelist {
 
 namespace {
@@ -16,7 +18,7 @@ constexpr std::array<const char*, 16> kColourNames{
 const char* ColourName(int colour) { return kColourNames[static_cast<std::size_t>(colour & 15)]; }
 
 ColourChoice::Outcome ColourChoice::Key(int key) {
-  if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+  key = platform::AsciiUpperKey(key);
   ColourSlot& slot = working_.slots[field_];
   switch (key) {
     case 'N': field_ = kNameSlot; break;

@@ -1,6 +1,7 @@
 #include "filelist/command_line.h"
 
 #include "filelist/list_format.h"
+#include "platform/ascii.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
 
@@ -13,9 +14,7 @@ bool IsBareDrive(std::string_view path) { return path.size() == 2 && path[1] == 
 // Upper case, without a final backslash. A root ("\" or "C:\") keeps its
 // backslash: without it, it would name the current directory instead.
 std::string NormaliseArgument(std::string word) {
-  for (char& c : word) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  word = platform::AsciiUpper(word);
   if (!word.empty() && platform::IsPathSeparator(word.back())) {
     std::string_view rest(word.data(), word.size() - 1);
     if (!rest.empty() && !IsBareDrive(rest)) word.pop_back();

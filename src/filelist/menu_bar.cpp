@@ -1,5 +1,6 @@
 #include "filelist/menu_bar.h"
 
+#include "platform/ascii.h"
 #include "platform/screen.h"
 
 namespace qov::filelist {
@@ -31,7 +32,7 @@ void DrawMenuBar(std::span<const MenuItem> items,
 }
 
 int MenuItemOfKey(std::span<const MenuItem> items, int key) {
-  if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+  key = platform::AsciiUpperKey(key);
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (items[i].letter == key) return static_cast<int>(i);
   }
