@@ -1,5 +1,6 @@
 #include "users/qovuser3_console.h"
 
+#include "platform/ascii.h"
 #include "platform/console.h"
 
 namespace qov::users {
@@ -12,8 +13,7 @@ char WaitForKey(std::string_view accepted) {
   for (;;) {
     platform::KeyEvent key = platform::ReadKeyEvent(true);
     if (key.extended) continue;
-    char c = static_cast<char>(key.code);
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    char c = platform::AsciiUpper(static_cast<char>(key.code));
     if (accepted.find(c) != std::string_view::npos) return c;
   }
 }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/ascii.h"
+
 namespace qov::users {
 
 std::string ConsoleSafe(std::string_view text) {
@@ -52,12 +54,6 @@ std::string RecordLine(const UserRecord& r) {
   return line;
 }
 
-std::string UpperCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
+std::string UpperCase(std::string_view text) { return platform::AsciiUpper(text); }
 
 }  // namespace qov::users
