@@ -3,6 +3,7 @@
 #include "messages/browser_screen.h"
 #include "messages/message_commands.h"
 #include "messages/text_util.h"
+#include "platform/ascii.h"
 #include "platform/key_decoder.h"
 
 namespace qov::messages {
@@ -155,7 +156,7 @@ Move Command(Tool& tool, pf::KeyEvent key) {
     }
     return Move::Stay();
   }
-  int c = key.code >= 'a' && key.code <= 'z' ? key.code - 'a' + 'A' : key.code;
+  int c = pf::AsciiUpperKey(key.code);
   switch (c) {
     case 'N': WriteBack(tool); return StepForward(tool);
     case 'B': WriteBack(tool); return StepBackward(tool);

@@ -4,19 +4,9 @@
 
 namespace qov::messages {
 
-std::string Trim(std::string_view text) {
-  std::size_t b = text.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  std::size_t e = text.find_last_not_of(' ');
-  return std::string(text.substr(b, e - b + 1));
-}
+std::string Trim(std::string_view text) { return std::string(platform::TrimBlanks(text)); }
 
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
+std::string Upper(std::string_view text) { return platform::AsciiUpper(text); }
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && Upper(a) == Upper(b);
