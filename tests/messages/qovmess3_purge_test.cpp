@@ -163,12 +163,14 @@ TEST_F(KillTest, DatePurgeLeavesOldOrNewIndexes) {
   Restore();
   int full = FullRunMs({"/D01/01/90"}, "YYYY");
   EXPECT_EQ(CheckAreas(), kAreas);
+  // The whole run removed the old texts (the runs below may be killed at any
+  // point, the last one too on a loaded machine).
+  EXPECT_EQ(board.List("A0").size(), kTexts / 2 + 1);
   for (int step = 1; step <= 12; ++step) {
     Restore();
     KillAfter({"/D01/01/90"}, "YYYY", std::max(1, full * step / 12));
     CheckAreas();
   }
-  EXPECT_EQ(board.List("A0").size(), kTexts / 2 + 1);
 }
 
 TEST_F(KillTest, KillCommandNeverDuplicatesOrTearsARecord) {
