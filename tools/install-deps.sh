@@ -18,6 +18,8 @@ ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 
   || need="$need libclang-rt-14-dev"
 have_cmd socat || need="$need socat"
 have_cmd telnet || need="$need telnet"
+have_file /usr/sbin/sshd || need="$need openssh-server"
+have_cmd ssh || need="$need openssh-client"
 have_cmd strace || need="$need strace"
 have_file /usr/bin/time || need="$need time"
 have_cmd man || need="$need man-db"

@@ -83,7 +83,7 @@ struct NodeBoard {
 // Answers the character-set question of the logon: the cursor's column
 // after one box character (2: UTF-8, 4: CP437); 0 gives no answer.
 inline bool AnswerProbe(sweep::Child& c, int column) {
-  if (!c.WaitForOutput("\x1b[6n", 5000)) return false;
+  if (!c.WaitForOutput("\x1b[6n", kPatienceMs)) return false;
   if (column > 0) c.Send("\x1b[1;" + std::to_string(column) + "R");
   return true;
 }
@@ -92,13 +92,13 @@ inline bool AnswerProbe(sweep::Child& c, int column) {
 // name and the password.
 inline bool LogOn(sweep::Child& c, const std::string& first, const std::string& last,
                   const std::string& password) {
-  if (!AnswerProbe(c, 2) || !c.WaitForOutput("ANSI colours? [Y/n] ", 5000)) return false;
+  if (!AnswerProbe(c, 2) || !c.WaitForOutput("ANSI colours? [Y/n] ", kPatienceMs)) return false;
   c.Send("n");
-  if (!c.WaitForOutput("Your first name: ", 5000)) return false;
+  if (!c.WaitForOutput("Your first name: ", kPatienceMs)) return false;
   c.Send(first + "\r");
-  if (!c.WaitForOutput("Your last name: ", 5000)) return false;
+  if (!c.WaitForOutput("Your last name: ", kPatienceMs)) return false;
   c.Send(last + "\r");
-  if (!c.WaitForOutput("Password: ", 5000)) return false;
+  if (!c.WaitForOutput("Password: ", kPatienceMs)) return false;
   c.Send(password + "\r");
   return true;
 }

@@ -31,15 +31,6 @@ pid_t TelnetPid(int port) {
   return -1;
 }
 
-bool Eventually(const std::function<bool()>& done, int ms) {
-  long long deadline = NowMs() + ms;
-  while (!done()) {
-    if (NowMs() > deadline) return false;
-    sweep::SleepMs(20);
-  }
-  return true;
-}
-
 TEST(QovnodeTelnet, RealClientSignsUpSearchesAndDrops) {
   for (const char* tool : {"/usr/bin/socat", "/usr/bin/telnet", "/usr/bin/tmux"}) {
     if (access(tool, X_OK) != 0) GTEST_SKIP() << tool << " is not installed (tools/install-deps.sh)";
@@ -53,12 +44,12 @@ TEST(QovnodeTelnet, RealClientSignsUpSearchesAndDrops) {
   h.cwd = lb.node();
   h.env = {{"PATH", "/usr/bin:/bin"}};
   ASSERT_TRUE(host.Start(h));
-  ASSERT_TRUE(Eventually([&] { return sweep::Listening(port); }, 5000)) << host.output();
+  ASSERT_TRUE(WaitUntil([&] { return sweep::Listening(port); }, kPatienceMs)) << host.output();
 
   {
     TmuxSession t("telnet 127.0.0.1 " + std::to_string(port), lb.node());
     // The terminal answered the cursor question: colour is offered as the default.
-    ASSERT_TRUE(t.WaitFor("ANSI colours? [Y/n]", 10000)) << t.Capture();
+    ASSERT_TRUE(t.WaitFor("ANSI colours? [Y/n]", kPatienceMs)) << t.Capture();
     t.SendText("y");
     ASSERT_TRUE(t.WaitFor("Your first name:")) << t.Capture();
     t.SendText("Mary");
@@ -90,13 +81,13 @@ TEST(QovnodeTelnet, RealClientSignsUpSearchesAndDrops) {
     t.SendText("Q");
     ASSERT_TRUE(t.WaitFor("G - Goodbye")) << t.Capture();
     t.SendText("G");
-    ASSERT_TRUE(t.WaitFor("Connection closed by foreign host.", 10000)) << t.Capture();
+    ASSERT_TRUE(t.WaitFor("Connection closed by foreign host.", kPatienceMs)) << t.Capture();
   }
-  ASSERT_TRUE(Eventually([&] { return Lines(lb.b.Read("host/LOGS/HOST.LOG")).size() == 2; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return Lines(lb.b.Read("host/LOGS/HOST.LOG")).size() == 2; }, kPatienceMs));
 
   {
     TmuxSession t("telnet 127.0.0.1 " + std::to_string(port), lb.node());
-    ASSERT_TRUE(t.WaitFor("ANSI colours? [Y/n]", 10000)) << t.Capture();
+    ASSERT_TRUE(t.WaitFor("ANSI colours? [Y/n]", kPatienceMs)) << t.Capture();
     t.SendText("n");
     ASSERT_TRUE(t.WaitFor("Your first name:"));
     t.SendText("mary");
@@ -115,11 +106,11 @@ TEST(QovnodeTelnet, RealClientSignsUpSearchesAndDrops) {
     ASSERT_GT(client, 0);
     long long start = NowMs();
     kill(client, SIGKILL);
-    ASSERT_TRUE(Eventually([&] { return sweep::RunningIn(lb.b.Path("board")).empty(); }, 5000))
+    ASSERT_TRUE(WaitUntil([&] { return sweep::RunningIn(lb.b.Path("board")).empty(); }, kPatienceMs))
         << "the shell or the door outlived the call";
     EXPECT_LT(NowMs() - start, 2000);
   }
-  ASSERT_TRUE(Eventually([&] { return Lines(lb.b.Read("host/LOGS/HOST.LOG")).size() == 4; }, 5000))
+  ASSERT_TRUE(WaitUntil([&] { return Lines(lb.b.Read("host/LOGS/HOST.LOG")).size() == 4; }, kPatienceMs))
       << lb.b.Read("host/LOGS/HOST.LOG");
 
   std::string users = lb.b.Read("host/USER.HST");
@@ -146,7 +137,7 @@ TEST(QovnodeTelnet, RealClientSignsUpSearchesAndDrops) {
   EXPECT_NE(lb.b.Read("host/OUT/LASTCALL.TXT").find("The last caller was MARY JONES"), std::string::npos)
       << lb.b.Read("host/OUT/LASTCALL.TXT");
   host.Signal(SIGTERM);
-  host.Wait(3000);
+  host.Wait(kPatienceMs);
 }
 
 }  // namespace

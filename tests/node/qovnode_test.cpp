@@ -30,7 +30,7 @@ TEST(Qovnode, LogsOnAndStartsTheShellWithTheCallersWords) {
   ASSERT_TRUE(LogOn(c, " john ", "SMITH", "secret")) << c.output();
   std::string words = "SHELL FJOHN LSMITH AN HY NN D01-01-90 VKD3 P1 S5 CWD=" +
                       std::filesystem::canonical(nb.b.Path("board")).string() + " CS=utf-8 NODE=1";
-  ASSERT_TRUE(c.WaitForOutput(words, 5000)) << c.output();
+  ASSERT_TRUE(c.WaitForOutput(words, kPatienceMs)) << c.output();
   EXPECT_EQ(c.output().find("secret"), std::string::npos) << "the password was echoed";
 
   std::vector<std::string> log = Lines(nb.b.Read("HOST.LOG"));
@@ -40,8 +40,8 @@ TEST(Qovnode, LogsOnAndStartsTheShellWithTheCallersWords) {
   EXPECT_NE(log[0].find("BAUD", 54), std::string::npos);
 
   c.Send("bye\r");
-  ASSERT_TRUE(c.WaitForOutput("GOT bye", 5000)) << c.output();
-  ASSERT_EQ(c.Wait(5000), 0);
+  ASSERT_TRUE(c.WaitForOutput("GOT bye", kPatienceMs)) << c.output();
+  ASSERT_EQ(c.Wait(kPatienceMs), 0);
   log = Lines(nb.b.Read("HOST.LOG"));
   ASSERT_EQ(log.size(), 2u);
   std::size_t bar = log[1].find("| Elapsed");
@@ -69,19 +69,19 @@ TEST(Qovnode, CharacterSetFromTheCursorReportOrTheQuestion) {
     Child c;
     ASSERT_TRUE(c.Start(nb.Call()));
     ASSERT_TRUE(AnswerProbe(c, r.column));
-    ASSERT_TRUE(c.WaitForOutput("ANSI colours?", 5000));
+    ASSERT_TRUE(c.WaitForOutput("ANSI colours?", kPatienceMs));
     // Without an answer the default is no colour; with one it is colour.
     EXPECT_NE(c.output().find(r.column ? "[Y/n]" : "[y/N]"), std::string::npos);
     c.Send("n");
     if (r.column == 0) {
-      ASSERT_TRUE(c.WaitForOutput("Is your terminal set to UTF-8? [y/N] ", 5000)) << c.output();
+      ASSERT_TRUE(c.WaitForOutput("Is your terminal set to UTF-8? [y/N] ", kPatienceMs)) << c.output();
       c.Send(r.answer);
     }
-    ASSERT_TRUE(c.WaitForOutput("Your first name: ", 5000)) << c.output();
+    ASSERT_TRUE(c.WaitForOutput("Your first name: ", kPatienceMs)) << c.output();
     c.Send("anna\rbell\r");
-    ASSERT_TRUE(c.WaitForOutput("Password: ", 5000));
+    ASSERT_TRUE(c.WaitForOutput("Password: ", kPatienceMs));
     c.Send("light\r");
-    ASSERT_TRUE(c.WaitForOutput(r.charset, 5000)) << c.output();
+    ASSERT_TRUE(c.WaitForOutput(r.charset, kPatienceMs)) << c.output();
   }
 }
 
@@ -92,13 +92,13 @@ TEST(Qovnode, ThreeWrongPasswordsDropTheLineAndAreLogged) {
   ASSERT_TRUE(c.Start(nb.Call()));
   ASSERT_TRUE(LogOn(c, "John", "Smith", "guess1")) << c.output();
   for (const char* guess : {"guess2", "guess3"}) {
-    ASSERT_TRUE(c.WaitForOutput("Wrong password.", 5000));
+    ASSERT_TRUE(c.WaitForOutput("Wrong password.", kPatienceMs));
     std::size_t from = c.output().size();
-    ASSERT_TRUE(c.WaitForOutput("Password: ", 10000, from)) << c.output();
+    ASSERT_TRUE(c.WaitForOutput("Password: ", kPatienceMs, from)) << c.output();
     c.Send(std::string(guess) + "\r");
   }
-  ASSERT_TRUE(c.WaitForOutput("Three wrong passwords. Good-bye.", 10000)) << c.output();
-  ASSERT_TRUE(c.Wait(5000).has_value()) << "the line stays up";
+  ASSERT_TRUE(c.WaitForOutput("Three wrong passwords. Good-bye.", kPatienceMs)) << c.output();
+  ASSERT_TRUE(c.Wait(kPatienceMs).has_value()) << "the line stays up";
   EXPECT_EQ(Lines(nb.b.Read("SYSTEM.ERR")),
             (std::vector<std::string>{"QOVNODE " + TodayText() +
                                       " Three wrong passwords on node 1 for JOHN SMITH"}));
@@ -114,27 +114,27 @@ TEST(Qovnode, ANewCallerSignsUp) {
   Child c;
   ASSERT_TRUE(c.Start(nb.Call()));
   ASSERT_TRUE(AnswerProbe(c, 4));
-  ASSERT_TRUE(c.WaitForOutput("[Y/n] ", 5000));
+  ASSERT_TRUE(c.WaitForOutput("[Y/n] ", kPatienceMs));
   c.Send("y");
   // A name with a wildcard is refused, and the caller asked again.
-  ASSERT_TRUE(c.WaitForOutput("Your first name: ", 5000));
+  ASSERT_TRUE(c.WaitForOutput("Your first name: ", kPatienceMs));
   c.Send("Ma*y\rJones\r");
-  ASSERT_TRUE(c.WaitForOutput("Sign up as a new caller?", 5000)) << c.output();
+  ASSERT_TRUE(c.WaitForOutput("Sign up as a new caller?", kPatienceMs)) << c.output();
   c.Send("y");
-  ASSERT_TRUE(c.WaitForOutput("not ^ % * ? ; or a comma.", 5000)) << c.output();
+  ASSERT_TRUE(c.WaitForOutput("not ^ % * ? ; or a comma.", kPatienceMs)) << c.output();
   std::size_t from = c.output().find("or a comma.");
-  ASSERT_TRUE(c.WaitForOutput("Your first name: ", 5000, from));
+  ASSERT_TRUE(c.WaitForOutput("Your first name: ", kPatienceMs, from));
   c.Send("mary\rjones\r");
-  ASSERT_TRUE(c.WaitForOutput("Sign up as a new caller?", 5000, from));
+  ASSERT_TRUE(c.WaitForOutput("Sign up as a new caller?", kPatienceMs, from));
   c.Send("y");
-  ASSERT_TRUE(c.WaitForOutput("Choose a password", 5000));
+  ASSERT_TRUE(c.WaitForOutput("Choose a password", kPatienceMs));
   c.Send("pw1\rpw2\r");
-  ASSERT_TRUE(c.WaitForOutput("The two did not match.", 5000));
+  ASSERT_TRUE(c.WaitForOutput("The two did not match.", kPatienceMs));
   c.Send("Harbour\rharbour\r");
-  ASSERT_TRUE(c.WaitForOutput("without RETURN?", 5000)) << c.output();
-  ASSERT_TRUE(c.WaitForOutput("[Y/n] ", 5000, c.output().find("without RETURN?")));
+  ASSERT_TRUE(c.WaitForOutput("without RETURN?", kPatienceMs)) << c.output();
+  ASSERT_TRUE(c.WaitForOutput("[Y/n] ", kPatienceMs, c.output().find("without RETURN?")));
   c.Send("n");
-  ASSERT_TRUE(c.WaitForOutput("SHELL FMARY LJONES AY HN NY D" + TodayText() + " VKD3 P1 S7", 5000))
+  ASSERT_TRUE(c.WaitForOutput("SHELL FMARY LJONES AY HN NY D" + TodayText() + " VKD3 P1 S7", kPatienceMs))
       << c.output();
   EXPECT_EQ(c.output().find("arbour"), std::string::npos);
 
@@ -155,7 +155,7 @@ TEST(Qovnode, NodesAreTakenLowestFirstAndABusyBoardSaysSo) {
   Child first;
   ASSERT_TRUE(first.Start(nb.Call()));
   ASSERT_TRUE(LogOn(first, "anna", "bell", "light"));
-  ASSERT_TRUE(first.WaitForOutput("NODE=1", 5000)) << first.output();
+  ASSERT_TRUE(first.WaitForOutput("NODE=1", kPatienceMs)) << first.output();
 
   RunSpec list;
   list.program = "qovnode";
@@ -166,21 +166,21 @@ TEST(Qovnode, NodesAreTakenLowestFirstAndABusyBoardSaysSo) {
 
   Child second;
   ASSERT_TRUE(second.Start(nb.Call()));
-  ASSERT_TRUE(second.WaitForOutput("all 1 line is busy", 5000)) << second.output();
-  EXPECT_EQ(second.Wait(5000), 0);
+  ASSERT_TRUE(second.WaitForOutput("all 1 line is busy", kPatienceMs)) << second.output();
+  EXPECT_EQ(second.Wait(kPatienceMs), 0);
 
   first.Send("bye\r");
-  ASSERT_EQ(first.Wait(5000), 0);
+  ASSERT_EQ(first.Wait(kPatienceMs), 0);
   EXPECT_EQ(nb.b.Run(list).out, "No node is in use.\n");
   // The node is free again; a crash frees it as well.
   Child third;
   ASSERT_TRUE(third.Start(nb.Call()));
-  ASSERT_TRUE(third.WaitForOutput("Node 1.", 5000)) << third.output();
+  ASSERT_TRUE(third.WaitForOutput("Node 1.", kPatienceMs)) << third.output();
   third.Signal(SIGKILL);
-  third.Wait(5000);
+  third.Wait(kPatienceMs);
   Child fourth;
   ASSERT_TRUE(fourth.Start(nb.Call()));
-  ASSERT_TRUE(fourth.WaitForOutput("Node 1.", 5000)) << fourth.output();
+  ASSERT_TRUE(fourth.WaitForOutput("Node 1.", kPatienceMs)) << fourth.output();
 }
 
 TEST(Qovnode, HangUpOnTheSocketEndsTheWholeCallWithinASecond) {
@@ -188,13 +188,13 @@ TEST(Qovnode, HangUpOnTheSocketEndsTheWholeCallWithinASecond) {
   Child c;
   ASSERT_TRUE(c.Start(nb.Call(true)));
   // The offers: echo and suppress go-ahead from us, window size asked for.
-  ASSERT_TRUE(c.WaitForOutput(Iac({255, 251, 1}), 5000));
+  ASSERT_TRUE(c.WaitForOutput(Iac({255, 251, 1}), kPatienceMs));
   EXPECT_NE(c.output().find(Iac({255, 253, 31})), std::string::npos);
   c.Send(Iac({255, 253, 1, 255, 253, 3, 255, 251, 3, 255, 251, 31}) +
          Iac({255, 250, 31, 0, 100, 0, 30, 255, 240}));
   ASSERT_TRUE(LogOn(c, "anna", "bell", "light"));
-  ASSERT_TRUE(c.WaitForOutput("SIZE=30 100", 5000)) << c.output();
-  ASSERT_TRUE(c.WaitForOutput("ff:" + Iac({255, 255}) + ".", 5000)) << c.output();
+  ASSERT_TRUE(c.WaitForOutput("SIZE=30 100", kPatienceMs)) << c.output();
+  ASSERT_TRUE(c.WaitForOutput("ff:" + Iac({255, 255}) + ".", kPatienceMs)) << c.output();
   std::string out = c.output();
   std::size_t at = out.find("SLEEPER=") + 8;
   pid_t sleeper = static_cast<pid_t>(std::stol(out.substr(at)));
@@ -202,7 +202,7 @@ TEST(Qovnode, HangUpOnTheSocketEndsTheWholeCallWithinASecond) {
 
   long long start = NowMs();
   c.CloseInput();
-  std::optional<int> code = c.Wait(3000);
+  std::optional<int> code = c.Wait(kPatienceMs);
   long long took = NowMs() - start;
   ASSERT_TRUE(code.has_value());
   EXPECT_LT(took, 1000) << "the node took " << took << " ms";
@@ -220,10 +220,10 @@ TEST(Qovnode, IdleCallersAreWarnedThenDropped) {
   Child c;
   ASSERT_TRUE(c.Start(nb.Call()));
   ASSERT_TRUE(LogOn(c, "anna", "bell", "light"));
-  ASSERT_TRUE(c.WaitForOutput("NODE=1", 5000));
-  ASSERT_TRUE(c.WaitForOutput("Are you still there?", 5000)) << c.output();
-  ASSERT_TRUE(c.WaitForOutput("No key for too long", 5000)) << c.output();
-  ASSERT_TRUE(c.Wait(5000).has_value());
+  ASSERT_TRUE(c.WaitForOutput("NODE=1", kPatienceMs));
+  ASSERT_TRUE(c.WaitForOutput("Are you still there?", kPatienceMs)) << c.output();
+  ASSERT_TRUE(c.WaitForOutput("No key for too long", kPatienceMs)) << c.output();
+  ASSERT_TRUE(c.Wait(kPatienceMs).has_value());
   EXPECT_EQ(Lines(nb.b.Read("HOST.LOG")).size(), 2u);
 }
 
@@ -232,9 +232,9 @@ TEST(Qovnode, HostileBytesStayOnTheirLine) {
   Child c;
   ASSERT_TRUE(c.Start(nb.Call(true)));
   ASSERT_TRUE(AnswerProbe(c, 2));
-  ASSERT_TRUE(c.WaitForOutput("[Y/n] ", 5000));
+  ASSERT_TRUE(c.WaitForOutput("[Y/n] ", kPatienceMs));
   c.Send("n");
-  ASSERT_TRUE(c.WaitForOutput("Your first name: ", 5000));
+  ASSERT_TRUE(c.WaitForOutput("Your first name: ", kPatienceMs));
   std::string flood;
   for (int i = 0; i < 20000; ++i) flood += Iac({255, 253, 24});       // refused, one answer each
   flood += Iac({255, 250, 31}) + std::string(100000, '\x07') + Iac({255, 240});  // window size garbage
@@ -242,12 +242,12 @@ TEST(Qovnode, HostileBytesStayOnTheirLine) {
   flood += std::string(1000, '\0') + "\xc3\x28\x80\x1b[99;99Hz\x01\x1b";
   c.Send(flood);
   c.Send("\r\x1b\x01 jo\x1b[2Jnes\r");
-  ASSERT_TRUE(c.WaitForOutput("Sign up as a new caller?", 20000)) << c.output().size();
+  ASSERT_TRUE(c.WaitForOutput("Sign up as a new caller?", kPatienceMs)) << c.output().size();
   c.Send("y");
-  ASSERT_TRUE(c.WaitForOutput("That name is longer than 41 characters.", 5000));
+  ASSERT_TRUE(c.WaitForOutput("That name is longer than 41 characters.", kPatienceMs));
   EXPECT_LT(PeakKb(c.pid()), 32 * 1024) << "the node's memory grew with the flood";
   c.CloseInput();
-  ASSERT_TRUE(c.Wait(5000).has_value());
+  ASSERT_TRUE(c.Wait(kPatienceMs).has_value());
   EXPECT_FALSE(nb.b.Exists("HOST.LOG"));
   EXPECT_FALSE(nb.b.Exists("SYSTEM.ERR"));
   EXPECT_EQ(nb.b.Read("USER.HST").size(), 146u);
