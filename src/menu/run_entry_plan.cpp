@@ -1,7 +1,6 @@
 #include "menu/run_entry.h"
 
-#include <cctype>
-
+#include "platform/ascii.h"
 #include "platform/dos_path.h"
 
 namespace qov::menu {
@@ -11,7 +10,7 @@ EntryRunPlan PlanEntryRun(std::string_view target, char currentDrive,
   EntryRunPlan plan;
   plan.drive = currentDrive;
   if (target.size() >= 2 && target[1] == ':') {
-    plan.drive = static_cast<char>(std::toupper(static_cast<unsigned char>(target[0])));
+    plan.drive = platform::AsciiUpper(target[0]);
     plan.line = std::string(target);
   } else if (!target.empty() && platform::IsPathSeparator(target[0])) {
     plan.line = std::string(target);
@@ -36,8 +35,7 @@ CommandSplit SplitCommand(std::string_view line) {
 }
 
 bool RunsDirectly(std::string_view line) {
-  std::string upper(line);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::string upper = platform::AsciiUpper(line);
   return upper.find(".COM") != std::string::npos || upper.find(".EXE") != std::string::npos;
 }
 

@@ -1,8 +1,8 @@
 #include "menu/sub_sysop.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "platform/ascii.h"
 #include "platform/files.h"
 #include "platform/text_lines.h"
 #include "platform/wildcard.h"
@@ -16,8 +16,7 @@ constexpr std::size_t kListLineWidth = 81;
 std::string SubSysopName(const CallerInfo& caller) {
   std::string name = caller.firstName + " " + caller.lastName;
   name.resize(std::min(name.size(), kNameWidth));
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return name;
+  return platform::AsciiUpper(name);
 }
 
 bool SubSysopLineMatches(std::string_view line, std::string_view name) {
