@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/ascii.h"
+
 namespace qov::node {
 namespace {
 
@@ -47,7 +49,7 @@ std::string NormalName(std::string_view name) {
   std::string out;
   for (char c : name) {
     if (c == ' ') continue;
-    out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    out += platform::AsciiUpper(c);
   }
   return out;
 }
