@@ -36,12 +36,6 @@ LineTerminal& Line() {
   return line;
 }
 
-std::string Trimmed(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
-
 std::string Upper(std::string_view s) { return platform::AsciiUpper(s); }
 
 // A UTF-8 terminal shows the three bytes of one box-drawing character as one
@@ -112,7 +106,7 @@ std::string ReadHidden(std::size_t size) {
 
 std::string AskLine(std::string_view prompt, std::size_t size) {
   WriteCoded(prompt);
-  std::string text = Trimmed(runtime::ReadLine(size));
+  std::string text(platform::TrimBlanks(runtime::ReadLine(size)));
   LineEnd();
   return text;
 }
