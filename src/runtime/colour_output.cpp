@@ -80,6 +80,16 @@ void RecordParameter(std::string_view p, CurrentColour& colour) {
   Set(colour.background, p);
 }
 
+std::string Literal(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (char c : text) {
+    out += c;
+    if (c == '^') out += '^';
+  }
+  return out;
+}
+
 bool HasColourCode(std::string_view text) {
   return text.find("^C") != std::string_view::npos || text.find("^c") != std::string_view::npos;
 }
@@ -270,6 +280,11 @@ void ColourOutput::WriteCoded(std::string_view text) {
     }
   }
   Emit();
+  // The text's regions and pacing end with it: single characters written
+  // after it (a caller's echo) go out plainly.
+  charDelay = 0;
+  ansiOnlyRegion = false;
+  plainOnlyRegion = false;
 }
 
 void ColourOutput::PutChar(char ch) {

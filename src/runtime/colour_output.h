@@ -103,7 +103,8 @@ class ColourOutput {
 
   // Writes a text interpreting its codes; sets visibleCount.
   void WriteCoded(std::string_view text);
-  // One character, obeying the regions and the pacing.
+  // One character. Regions and pacing belong to the text being written, so
+  // between texts (a caller's echo) it goes out as it is.
   void PutChar(char ch);
   // ESC "[0m" through PutChar (callers use it in colour mode only).
   void ResetColour();
@@ -151,6 +152,11 @@ void ApplySchemeFile(std::string_view bytes, ColourSchemes& schemes);
 
 // Updates a colour record for one SGR parameter as it is sent.
 void RecordParameter(std::string_view parameter, CurrentColour& colour);
+
+// The text with every caret doubled, so that WriteCoded writes it as it
+// stands: for what a caller typed or a file is named, which must never act
+// as codes.
+std::string Literal(std::string_view text);
 
 // True when a text holds a "^C" or "^c" code (prompts without one get a
 // default colour put in front).

@@ -125,14 +125,20 @@ TEST_F(ColourOutputTest, EndCodeStopsTheText) {
   EXPECT_EQ(term.Take(), "a");
 }
 
-TEST_F(ColourOutputTest, RegionsStayForSingleCharactersUntilTheNextText) {
-  Colour().colourMode = true;
-  WriteCoded("^T");
-  PutChar('x');
-  EXPECT_EQ(term.Take(), "");
-  WriteCoded("y");
-  PutChar('z');
-  EXPECT_EQ(term.Take(), "yz");
+// A prompt's region or pacing never reaches what follows it, such as the
+// echo of the caller's keys.
+TEST_F(ColourOutputTest, RegionsAndPacingEndWithTheirText) {
+  for (bool colour : {true, false}) {
+    Colour().colourMode = colour;
+    for (const char* prompt : {"^T^D05Prompt:", "^A^D05Prompt:"}) {
+      WriteCoded(prompt);
+      term.Take();
+      term.sleeps.clear();
+      PutChar('x');
+      EXPECT_EQ(term.Take(), "x") << prompt;
+      EXPECT_TRUE(term.sleeps.empty()) << prompt;
+    }
+  }
 }
 
 TEST_F(ColourOutputTest, SchemeLines) {

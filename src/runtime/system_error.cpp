@@ -1,6 +1,6 @@
-// SystemError: the message on the caller's screen, RETURN, then one line
-// appended to "SYSTEM.ERR" with a single write, so lines of two nodes never
-// interleave.
+// SystemError: the message on the caller's screen, one line appended to
+// "SYSTEM.ERR" with a single write (so lines of two nodes never
+// interleave), then RETURN.
 #include "runtime/system_error.h"
 
 #include <cstdio>
@@ -47,25 +47,29 @@ std::string SystemErrorLine(std::string_view programName, std::string_view date,
   return line;
 }
 
+// The object is a file name or a command line, which may hold what a caller
+// typed: it is shown as it stands, never as codes. The log line is written
+// before the wait, so a caller who hangs up at the notice leaves it too.
 void SystemError(std::string_view text, std::string_view object, bool fatal) {
   const SystemErrorState& state = ErrorLog();
   const SystemErrorStyle& style = state.style;
   std::string upper = platform::AsciiUpper(object);
   LineEnd();
-  WriteCoded(style.colour + "SYSTEM ERROR: " + std::string(text) + " " + upper + style.afterHead);
-  LineEnd();
-  if (state.logging) WriteCoded(style.colour + "Please notify Sysop. Press Return to continue." +
-                                style.afterNotify);
-  while (ReadPlainKey() != '\r') {
-  }
+  WriteCoded(style.colour + "SYSTEM ERROR: " + std::string(text) + " " + Literal(upper) +
+             style.afterHead);
   LineEnd();
   if (state.logging) {
+    WriteCoded(style.colour + "Please notify Sysop. Press Return to continue." +
+               style.afterNotify);
     std::string path = state.hostMainDir + "SYSTEM.ERR";
     platform::File log = platform::OpenFile(path, platform::OpenMode::Append);
-    // A log that cannot be written is not reported: the caller has seen the
+    // A log that cannot be written is not reported: the caller sees the
     // message already.
     if (log) (void)log.Write(SystemErrorLine(style.programName, FormatDate(), text, object));
   }
+  while (ReadPlainKey() != '\r') {
+  }
+  LineEnd();
   if (!fatal) return;
   if (state.fatalStatus != 0) platform::FailRun(std::string(text) + " " + upper, state.fatalStatus);
   platform::ExitProgram(0);

@@ -42,8 +42,9 @@ std::string FormatDate();
 std::string SystemErrorLine(std::string_view programName, std::string_view date,
                             std::string_view text, std::string_view object);
 
-// Shows the error, waits for RETURN, appends the log line and, when fatal,
-// ends the program (with the state's fatalStatus).
+// Shows the error (the object as it stands, never as codes), appends the
+// log line, waits for RETURN and, when fatal, ends the program (with the
+// state's fatalStatus).
 void SystemError(std::string_view text, std::string_view object, bool fatal);
 
 }  // namespace qov::runtime

@@ -59,6 +59,27 @@ TEST_F(SystemErrorTest, ShowsWaitsAndAppends) {
   EXPECT_EQ(Log(), first + "QOVVIEW3 " + FormatDate() + " Unable to find  B\r\n");
 }
 
+// A command line holding a caller's name is shown as he typed it: no code
+// in it ends the program, waits, paces or clears the screen.
+TEST_F(SystemErrorTest, TheObjectNeverActsAsCodes) {
+  SetSystemErrorStyle({"QOVENTR3", "^X1", "", "^C0"});
+  Colour().colourMode = true;
+  const char* objects[] = {"DOORS\\^ZED.EXE", "DOOR.EXE ^P^D99", "DOOR.EXE ^L^C31^X2^G^A^T", "^"};
+  for (const char* object : objects) {
+    term.Keys("\r");
+    SystemError("Unable to run", object, false);
+    std::string shown = term.Take();
+    EXPECT_NE(shown.find("SYSTEM ERROR: Unable to run " + std::string(object) + "\r\n"),
+              std::string::npos)
+        << shown;
+    EXPECT_FALSE(term.ended) << object;
+    EXPECT_TRUE(term.sleeps.empty()) << object;
+    EXPECT_TRUE(term.keys.empty()) << object;
+  }
+  EXPECT_NE(Log().find("QOVENTR3 " + FormatDate() + " Unable to run DOORS\\^ZED.EXE\r\n"),
+            std::string::npos);
+}
+
 TEST_F(SystemErrorTest, BeforeLoggingOnlyTheFirstLine) {
   SetSystemErrorStyle({"QOVATYP3", "^X1", "^C0", ""});
   SetErrorLogging(false);

@@ -376,6 +376,15 @@ TEST(Finder, MissingHostFilesAreFatal) {
   }
 }
 
+// A caller who hangs up at the notice still leaves the log line.
+TEST(Finder, HangUpAtTheErrorNoticeStillLogs) {
+  FinderBoard b;
+  std::remove(b.Path("USER.HST").c_str());
+  RunResult r = b.Run(FindSpec(kJohn, "", "2026-05-31 12:00:00"));
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(b.Read("SYSTEM.ERR"), "QOVFIND3 31-05-26 Unable to find  USER.HST\r\n");
+}
+
 TEST(Finder, WithoutConfigurationTheHostFilesAreInTheCurrentDirectory) {
   FinderBoard b;
   std::remove(b.Path("QOVFIND3.CNF").c_str());

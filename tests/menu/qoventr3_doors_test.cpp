@@ -109,6 +109,22 @@ TEST(Doors, FailuresAreReportedAndTheMenuComesBack) {
             "QOVENTR3 31-05-26 Unable to run " + doors + "RUN.BAT FILE.EXE\r\n");
 }
 
+// A name the caller chose is no code where the shell shows the failed
+// command line: "^Z" would end the shell before the log line is written.
+TEST(Doors, CallerValuesInAFailedCommandLineAreShownAsTyped) {
+  Board b;
+  b.MakeDir("doors");
+  WriteStartMenu(b, {"D;A;Missing;doors\\%FIRST.EXE %LAST", "X;Q;Quit"});
+  RunSpec spec = Shell({"CN", "HY", "F^ZED", "L^P^D99^L"}, "A\rQ");
+  spec.fakeTime = "2026-05-31 12:00:00";
+  auto r = b.Run(spec);
+  std::string screen = PlainScreen({Line("A", "Missing"), Line("Q", "Quit")});
+  std::string line = Upper(DosDir(b)) + "\\DOORS\\^ZED.EXE ^P^D99^L";
+  EXPECT_EQ(r.out, screen + "A\r\n" + kPlainClear + Error("Unable to run", line) + "\r\n" + screen +
+                       "Q\r\n");
+  EXPECT_EQ(b.Read("SYSTEM.ERR"), "QOVENTR3 31-05-26 Unable to run " + line + "\r\n");
+}
+
 TEST(Doors, DeepBoardDirectoryLeavesTheWholeCommandLine) {
   Board b;
   // Together with the board's own directory the completed line is far
