@@ -102,6 +102,7 @@ Console& C() {
     c.utf8 = GetEnv("QOV_CHARSET") == "utf-8" || GetEnv("QOV_CHARSET") == "UTF-8";
     c.stdinTty = isatty(0);
     InstallSignals();
+    SetInterruptedCallHook(&EndIfHangupPending);
   }
   return c;
 }
@@ -123,7 +124,8 @@ bool WriteAll(int fd, const char* p, std::size_t n) {
   while (n > 0) {
     ssize_t done = ::write(fd, p, n);
     if (done < 0) {
-      if (errno == EINTR) continue;
+      // A hang-up while the reader does not take the output: it is lost.
+      if (errno == EINTR && !hangup) continue;
       return false;
     }
     p += done;
@@ -364,6 +366,11 @@ void LeaveRawMode() {
 bool HangupPending() {
   C();
   return hangup != 0;
+}
+
+void EndIfHangupPending() {
+  C();
+  CheckHangup();
 }
 
 }  // namespace qov::platform

@@ -92,5 +92,10 @@ void LeaveRawMode();
 
 // True when SIGHUP or SIGTERM arrived; long loops may test it.
 bool HangupPending();
+// Ends the program on its normal path when SIGHUP or SIGTERM arrived (and
+// it is not ending already). The file layer calls it when such a signal
+// interrupts one of its system calls, so a signal that ends the program
+// ends it also in the middle of a blocking open, read, write or lock.
+void EndIfHangupPending();
 
 }  // namespace qov::platform

@@ -46,6 +46,14 @@ void UntrackTemp(int slot) {
 }
 FileFaults faults;
 long long bytesWritten = 0;
+void (*interruptedCall)() = nullptr;
+std::function<void()> takeBackHook;
+
+// A system call came back with EINTR: a signal that ends the program ends
+// it here; any other one lets the call be tried again.
+void Interrupted() {
+  if (interruptedCall) interruptedCall();
+}
 
 // One write through the test seam.
 ssize_t SysWrite(int fd, const void* buf, std::size_t n) {
@@ -90,7 +98,10 @@ bool CopyBytes(int from, int to, off_t at, std::uint64_t n, off_t& out) {
       n -= static_cast<std::uint64_t>(done);
       continue;
     }
-    if (done < 0 && errno == EINTR) continue;
+    if (done < 0 && errno == EINTR) {
+      Interrupted();
+      continue;
+    }
     if (done == 0) {
       errno = EIO;  // the source ended early
       return false;
@@ -101,14 +112,20 @@ bool CopyBytes(int from, int to, off_t at, std::uint64_t n, off_t& out) {
   std::vector<char> buf(n > 0 ? 256 * 1024 : 0);
   while (n > 0) {
     ssize_t got = ::pread(from, buf.data(), std::min<std::uint64_t>(n, buf.size()), in);
-    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && errno == EINTR) {
+      Interrupted();
+      continue;
+    }
     if (got <= 0) {
       if (got == 0) errno = EIO;
       return false;
     }
     for (ssize_t put = 0; put < got;) {
       ssize_t done = SysPwrite(to, buf.data() + put, static_cast<std::size_t>(got - put), out);
-      if (done < 0 && errno == EINTR) continue;
+      if (done < 0 && errno == EINTR) {
+        Interrupted();
+        continue;
+      }
       if (done <= 0) {
         if (done == 0) errno = EIO;
         return false;
@@ -159,7 +176,10 @@ long File::Read(void* buf, std::size_t n) {
   for (;;) {
     ssize_t got = ::read(fd_, buf, n);
     if (got >= 0) return static_cast<long>(got);
-    if (errno == EINTR) continue;
+    if (errno == EINTR) {
+      Interrupted();
+      continue;
+    }
     error_ = errno;
     return -1;
   }
@@ -176,31 +196,48 @@ bool File::ReadExact(void* buf, std::size_t n) {
   return true;
 }
 
+// An append holds the file's lock (the one AppendWholeFile takes) for its
+// one write, so that a piece a full disk cut short can be taken back
+// knowing that no other appender of the suite has put anything behind it.
 bool File::Write(const void* buf, std::size_t n) {
+  bool locked = false;
+  if (append_ && n > 0) {
+    int rc;
+    while ((rc = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) Interrupted();
+    locked = rc == 0;
+  }
   const auto* p = static_cast<const char*>(buf);
   std::size_t written = 0;
+  bool ok = true;
   while (n > 0) {
     ssize_t done = SysWrite(fd_, p, n);
     if (done < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR) {
+        Interrupted();
+        continue;
+      }
       error_ = errno;
-      if (append_ && written > 0) TakeBackAppend(written);
-      return false;
+      if (locked && written > 0) TakeBackAppend(written);
+      ok = false;
+      break;
     }
     p += done;
     n -= static_cast<std::size_t>(done);
     written += static_cast<std::size_t>(done);
   }
-  return true;
+  if (locked) ::flock(fd_, LOCK_UN);
+  return ok;
 }
 
 // An append that failed half-way (a full disk) must not leave half a line
 // in a file that others append to: the piece is cut off again, unless
-// somebody else has appended behind it meanwhile.
+// something stands behind it (a writer that takes no lock).
 void File::TakeBackAppend(std::size_t written) {
+  if (takeBackHook) takeBackHook();
   off_t end = ::lseek(fd_, 0, SEEK_CUR);
   struct stat st;
   if (end < static_cast<off_t>(written) || ::fstat(fd_, &st) != 0 || st.st_size != end) return;
+  // The last bytes are this append's own: nobody else may cut them either.
   int cut = ::ftruncate(fd_, end - static_cast<off_t>(written));
   (void)cut;
 }
@@ -276,7 +313,7 @@ File OpenFile(std::string_view dosPath, OpenMode mode) {
     case OpenMode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
   }
   int fd;
-  do fd = ::open(native->c_str(), flags, 0666); while (fd < 0 && errno == EINTR);
+  while ((fd = ::open(native->c_str(), flags, 0666)) < 0 && errno == EINTR) Interrupted();
   if (fd < 0 && mode == OpenMode::ReadWriteOrRead && (errno == EACCES || errno == EROFS)) {
     fd = ::open(native->c_str(), O_RDONLY | O_CLOEXEC);
     readOnly = true;
@@ -420,25 +457,84 @@ std::optional<std::string> ReadWholeFile(std::string_view dosPath) {
   return out;
 }
 
+namespace {
+
+// The file a path finally names: symbolic links followed (a relative link
+// from the link's own directory), as far as they go. A link to nowhere
+// names the file it would point at, which the rewrite then makes.
+std::string FollowLinks(std::string path) {
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string to(4096, '\0');
+    ssize_t n = ::readlink(path.c_str(), to.data(), to.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= to.size()) return path;
+    to.resize(static_cast<std::size_t>(n));
+    std::size_t slash = path.rfind('/');
+    path = to[0] == '/' || slash == std::string::npos ? to : path.substr(0, slash + 1) + to;
+  }
+  return path;
+}
+
+// The process id in a rewrite temporary's name ".BASE.<pid>-<n>.tmp", or 0
+// when the name is no temporary of base.
+pid_t TemporaryOwner(std::string_view name, std::string_view base) {
+  std::string prefix = "." + std::string(base) + ".";
+  if (!name.starts_with(prefix) || !name.ends_with(".tmp")) return 0;
+  std::string_view id = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+  std::size_t dash = id.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == id.size()) return 0;
+  if (id.find_first_not_of("0123456789-") != std::string_view::npos ||
+      id.find('-', dash + 1) != std::string_view::npos || dash > 9)
+    return 0;
+  return static_cast<pid_t>(std::stol(std::string(id.substr(0, dash))));
+}
+
+// Removes the temporaries of rewrites of dir + base whose process is gone
+// (killed before it could clean up).
+void RemoveStaleTemporaries(const std::string& dir, const std::string& base) {
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return;
+  while (dirent* e = ::readdir(d)) {
+    pid_t owner = TemporaryOwner(e->d_name, base);
+    if (owner <= 0 || owner == ::getpid()) continue;
+    if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+    ::unlink((dir + e->d_name).c_str());
+  }
+  ::closedir(d);
+}
+
+}  // namespace
+
 ReplaceFile::ReplaceFile(std::string_view dosPath) {
   std::optional<std::string> native = ResolvePath(dosPath);
   if (!native || native->empty()) {
     error_ = ENOENT;
     return;
   }
-  target_ = *native;
+  target_ = FollowLinks(*native);
   std::size_t slash = target_.rfind('/');
   std::string dir = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
   std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+  RemoveStaleTemporaries(dir, base);
   std::random_device rd;
   for (int attempt = 0; attempt < 20; ++attempt) {
     temp_ = dir + "." + base + "." + std::to_string(::getpid()) + "-" +
             std::to_string(rd() % 100000) + ".tmp";
     int fd = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
-      // Keep the old file's permission bits.
+      // The host (another user) keeps the file it owned: owner and group
+      // where this process may set them (the group alone where it is a
+      // member), then the mode, which a change of owner may have cut.
       struct stat st;
-      if (::stat(target_.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+      if (::stat(target_.c_str(), &st) == 0) {
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+          int kept = ::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+          (void)kept;  // a group this process is no member of cannot be kept
+        }
+        int mode = ::fchmod(fd, st.st_mode & 07777);
+        (void)mode;  // the new file of this process's own making may always be changed
+      }
       file_ = File(fd, temp_, false);
       slot_ = TrackTemp(temp_);
       return;
@@ -493,8 +589,9 @@ File OpenPrivateFile(std::string_view dosDir) {
     return File();
   }
   int fd;
-  do fd = ::open(native->c_str(), O_RDWR | O_TMPFILE | O_EXCL | O_CLOEXEC, 0600);
-  while (fd < 0 && errno == EINTR);
+  while ((fd = ::open(native->c_str(), O_RDWR | O_TMPFILE | O_EXCL | O_CLOEXEC, 0600)) < 0 &&
+         errno == EINTR)
+    Interrupted();
   if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
     // A file system without nameless files: a name that goes at once.
     std::string name = *native + "/.qovprivate.XXXXXX";
@@ -531,7 +628,7 @@ std::optional<std::uint64_t> AppendWholeFile(std::string_view dosPath, File& sou
   }
   if (!file) return std::nullopt;
   int rc;
-  do rc = ::flock(file.fd(), LOCK_EX); while (rc != 0 && errno == EINTR);
+  while ((rc = ::flock(file.fd(), LOCK_EX)) != 0 && errno == EINTR) Interrupted();
   if (rc != 0 || ::fstat(file.fd(), &st) != 0) {
     lastOpenError = errno;
     return std::nullopt;
@@ -563,6 +660,10 @@ void RemoveLiveTemporaryFiles() {
     liveUsed[i] = 0;
   }
 }
+
+void SetInterruptedCallHook(void (*hook)()) { interruptedCall = hook; }
+
+void SetTakeBackHookForTest(std::function<void()> hook) { takeBackHook = std::move(hook); }
 
 void SetFaultsForTest(const FileFaults& f) {
   faults = f;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -109,7 +110,11 @@ std::optional<std::string> ReadWholeFile(std::string_view dosPath);
 // Rewrites a whole file crash-safely: the new contents go to a temporary file
 // in the same directory, which Commit() flushes to disk and renames over the
 // old one. Until then, and after any failure, the old file stays as it was;
-// an uncommitted temporary file is removed on destruction.
+// an uncommitted temporary file is removed on destruction. The new file
+// keeps the old one's owner, group and mode (the owner only where this
+// process may give files away, as root may); a symbolic link is followed
+// and its target replaced, the link kept. Temporaries of the same file that
+// a killed process left behind are removed.
 class ReplaceFile {
  public:
   explicit ReplaceFile(std::string_view dosPath);
@@ -146,6 +151,10 @@ File OpenPrivateFile(std::string_view dosDir);
 // new size, or empty on a failure (the errno in LastOpenError()).
 std::optional<std::uint64_t> AppendWholeFile(std::string_view dosPath, File& source);
 
+// Called when a signal interrupts a system call here, before the call is
+// tried again: the console ends the program there on a hang-up.
+void SetInterruptedCallHook(void (*hook)());
+
 // Removes the temporary files of rewrites still under way; the program is
 // ending in the middle of them. Safe to call from a signal handler.
 void RemoveLiveTemporaryFiles();
@@ -158,5 +167,8 @@ struct FileFaults {
   bool failRename = false;
 };
 void SetFaultsForTest(const FileFaults& faults);
+// Test seam: runs when a failed append is about to be taken back, the
+// moment another writer may try to append; empty switches it off.
+void SetTakeBackHookForTest(std::function<void()> hook);
 
 }  // namespace qov::platform

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "platform/dos_path.h"
@@ -44,13 +49,26 @@ TEST_F(FilesTest, CreateAppendReadAndTruncate) {
   EXPECT_TRUE(fs::exists(P("A.TXT")));
 }
 
+// True when check() holds as a user without root's right to write
+// anything: in a child that gives that right up when the tests run as root.
+bool AsPlainUser(const std::string& dir, const std::function<bool()>& check) {
+  if (geteuid() != 0) return check();
+  pid_t pid = fork();
+  if (pid == 0) {
+    bool ok = ::chmod(dir.c_str(), 0755) == 0 && setgid(65534) == 0 && setuid(65534) == 0;
+    _exit(ok && check() ? 0 : 1);
+  }
+  int status = 0;
+  return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST_F(FilesTest, ReadWriteFallsBackToReading) {
   std::ofstream(P("ro")) << "x";
-  fs::permissions(P("ro"), fs::perms::owner_read);
-  File f = OpenFile(P("RO"), OpenMode::ReadWriteOrRead);
-  if (geteuid() == 0) GTEST_SKIP() << "root may write anything";
-  ASSERT_TRUE(f);
-  EXPECT_TRUE(f.readOnly());
+  fs::permissions(P("ro"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_TRUE(AsPlainUser(dir_, [&] {
+    File f = OpenFile(P("RO"), OpenMode::ReadWriteOrRead);
+    return f && f.readOnly();
+  }));
 }
 
 TEST_F(FilesTest, MissingFilesAndDirectories) {
@@ -137,6 +155,99 @@ TEST_F(FilesTest, AppendThatFailsPartWayIsTakenBack) {
   a.Close();
   SetFaultsForTest({});
   EXPECT_EQ(ReadWholeFile(P("SYSTEM.ERR")), "first line\r\n");
+}
+
+// Another node appends just when a failed append is taken back: its line
+// must survive, and the torn piece must go.
+TEST_F(FilesTest, TakingBackAnAppendNeverCutsAnotherWriter) {
+  std::ofstream(P("SYSTEM.ERR")) << "first line\r\n";
+  bool waited = false;
+  SetTakeBackHookForTest([&] {
+    int fd = ::open(P("SYSTEM.ERR").c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    // An appender of the suite waits for the lock; this one cannot wait
+    // here, so it appends once the failed write is over.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      ASSERT_EQ(::write(fd, "other\r\n", 7), 7);
+    } else {
+      waited = true;
+    }
+    ::close(fd);
+  });
+  SetFaultsForTest({5, false, false});
+  File a = OpenFile(P("SYSTEM.ERR"), OpenMode::Append);
+  EXPECT_FALSE(a.Write("second line\r\n"));
+  SetFaultsForTest({});
+  SetTakeBackHookForTest({});
+  if (waited) {
+    File other = OpenFile(P("SYSTEM.ERR"), OpenMode::Append);
+    ASSERT_TRUE(other.Write("other\r\n"));
+  }
+  EXPECT_EQ(ReadWholeFile(P("SYSTEM.ERR")), "first line\r\nother\r\n");
+}
+
+// The host, running as another user, keeps its file after a rewrite by root.
+TEST_F(FilesTest, RewriteKeepsOwnerGroupAndMode) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may give a file away";
+  std::ofstream(P("USER.HST")) << "old";
+  ASSERT_EQ(::chown(P("USER.HST").c_str(), 1234, 5678), 0);
+  ASSERT_EQ(::chmod(P("USER.HST").c_str(), 0640), 0);
+  ReplaceFile r(P("USER.HST"));
+  ASSERT_TRUE(r.Write("new"));
+  ASSERT_TRUE(r.Commit());
+  struct stat st;
+  ASSERT_EQ(::stat(P("USER.HST").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 1234u);
+  EXPECT_EQ(st.st_gid, 5678u);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(ReadWholeFile(P("USER.HST")), "new");
+}
+
+// A file reached through a symbolic link (relative, absolute, or pointing
+// at nothing yet) is replaced where it lies; the link stays a link.
+TEST_F(FilesTest, RewriteThroughALinkReplacesItsTarget) {
+  fs::create_directory(P("real"));
+  std::ofstream(P("real/LIST")) << "old";
+  fs::create_symlink("real/LIST", P("RELATIVE"));
+  fs::create_symlink(P("RELATIVE"), P("ABSOLUTE"));
+  fs::create_symlink("real/NEW", P("DANGLING"));
+  for (const char* link : {"RELATIVE", "ABSOLUTE", "DANGLING"}) {
+    ReplaceFile r(P(link));
+    ASSERT_TRUE(r.Write(link));
+    ASSERT_TRUE(r.Commit()) << link;
+    EXPECT_TRUE(fs::is_symlink(P(link))) << link;
+    EXPECT_EQ(ReadWholeFile(P(link)), link);
+  }
+  EXPECT_EQ(ReadWholeFile(P("real/LIST")), "ABSOLUTE");
+  EXPECT_EQ(ReadWholeFile(P("real/NEW")), "DANGLING");
+  EXPECT_EQ(std::distance(fs::directory_iterator(P("real")), fs::directory_iterator()), 2);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 4);
+}
+
+// A pid that no process has any more.
+pid_t GonePid() {
+  pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+// What a killed rewrite left behind goes at the next rewrite of the same
+// file; a live process's temporary and other files' stay.
+TEST_F(FilesTest, RewriteRemovesTemporariesOfGoneProcesses) {
+  const std::string gone = std::to_string(GonePid()), live = std::to_string(getppid());
+  std::ofstream(P("LIST")) << "old";
+  const std::vector<std::string> kept{"." "LIST." + live + "-2.tmp", ".OTHER." + gone + "-3.tmp",
+                                      "LIST." + gone + "-4.tmp", ".LIST." + gone + ".tmp"};
+  std::ofstream(P(".LIST." + gone + "-1.tmp")) << "torn";
+  for (const std::string& name : kept) std::ofstream(P(name)) << "keep";
+  {
+    ReplaceFile r(P("LIST"));
+    ASSERT_TRUE(r.Write("new"));
+    ASSERT_TRUE(r.Commit());
+  }
+  EXPECT_FALSE(fs::exists(P(".LIST." + gone + "-1.tmp")));
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(P(name))) << name;
 }
 
 // An addition built in a private file goes on the end of a shared one

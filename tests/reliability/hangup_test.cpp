@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <functional>
@@ -363,6 +364,28 @@ TEST_P(Hangup, LineDropsOnATerminal) {
 
 INSTANTIATE_TEST_SUITE_P(Prompts, Hangup, ::testing::ValuesIn(Prompts()),
                          [](const auto& info) { return info.param.name; });
+
+class BlockedOpen : public ::testing::TestWithParam<int> {};
+
+// A file that blocks on open (a FIFO nobody writes to) holds the program in
+// the open; the signal that ends it must end it there too.
+TEST_P(BlockedOpen, HangupEndsTheProgram) {
+  Board b;
+  ASSERT_EQ(mkfifo(b.Path("NEWS.TXT").c_str(), 0600), 0);
+  Child c;
+  Child::Options o;
+  o.argv = {"qovtype3", "NEWS.TXT"};
+  o.cwd = b.dir();
+  ASSERT_TRUE(c.Start(o));
+  ASSERT_TRUE(c.WaitAsleep());
+  c.Signal(GetParam());
+  std::optional<int> code = c.Wait();
+  ASSERT_TRUE(code.has_value()) << "still in the open after the signal";
+  EXPECT_EQ(*code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, BlockedOpen, ::testing::Values(SIGHUP, SIGTERM),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 }  // namespace
 }  // namespace qov::sweep
