@@ -1,0 +1,154 @@
+// The board in a real browser: headless Chromium opens the page that the
+// board's own server gives, the caller presses keys as a person would, and
+// the test reads the terminal's text and colours back.
+//
+// run.sh starts the board, the front door and the WebSocket bridge and
+// passes the page's address in QOV_PAGE_URL.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import puppeteer from 'puppeteer-core';
+
+const pageUrl = process.env.QOV_PAGE_URL;
+const shotPath = process.env.QOV_SCREENSHOT;
+let browser;
+let page;
+
+// The terminal's 25 rows as text.
+async function screenText() {
+  return page.evaluate(() => {
+    const buffer = window.qovTerm.buffer.active;
+    const rows = [];
+    for (let y = 0; y < window.qovTerm.rows; y++) {
+      rows.push(buffer.getLine(buffer.viewportY + y).translateToString(true));
+    }
+    return rows.join('\n');
+  });
+}
+
+// Waits until the screen shows a text; on a time-out says what it showed.
+async function waitForText(text, timeout = 20000) {
+  try {
+    await page.waitForFunction((wanted) => {
+      const buffer = window.qovTerm?.buffer.active;
+      if (!buffer) return false;
+      for (let y = 0; y < window.qovTerm.rows; y++) {
+        if (buffer.getLine(buffer.viewportY + y).translateToString(true).includes(wanted)) return true;
+      }
+      return false;
+    }, { timeout, polling: 'mutation' }, text);
+  } catch (error) {
+    throw new Error(`the screen never showed "${text}":\n${await screenText()}`);
+  }
+}
+
+async function type(text) {
+  await page.keyboard.type(text);
+}
+
+before(async () => {
+  assert.ok(pageUrl, 'QOV_PAGE_URL names the page');
+  browser = await puppeteer.launch({
+    executablePath: process.env.QOV_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--window-size=1000,720'],
+  });
+  page = await browser.newPage();
+  await page.setViewport({ width: 1000, height: 720 });
+  const outside = [];
+  page.on('request', (request) => {
+    const url = new URL(request.url());
+    if (url.protocol !== 'data:' && url.host !== new URL(pageUrl).host) outside.push(request.url());
+  });
+  page.outsideRequests = outside;
+  await page.goto(pageUrl);
+});
+
+after(async () => {
+  await browser?.close();
+});
+
+test('a caller logs on, uses hot keys, searches for a file and hangs up', async () => {
+  await waitForText(process.env.QOV_FIRST_TEXT || 'Your choice:');
+  if (process.env.QOV_LOGON) {
+    for (const [wait, keys] of JSON.parse(process.env.QOV_LOGON)) {
+      await waitForText(wait);
+      await type(keys);
+    }
+  }
+  await waitForText('Main menu');
+
+  // A hot key acts without Enter: N shows the news, framed with the
+  // box-drawing characters of code page 437.
+  await type('N');
+  await waitForText('NEWS OF THE WEEK');
+  assert.match(await screenText(), /╔═+╗/);
+  await waitForText('[RETURN]');
+  await type('\r');
+  await waitForText('Your choice:');
+
+  // The finder: a search for "zip" lists every area's archives.
+  await type('F');
+  await waitForText('SEARCH:');
+  await type('S');
+  await waitForText('Search string');
+  await type('zip\r');
+  await waitForText('Members only!');
+  const results = await screenText();
+  assert.match(results, /File Area - {2}1 Utilities/);
+  assert.match(results, /TERMINAL\.ZIP/);
+
+  // Colours: the menu's letters are drawn in the PC's palette, not in plain grey.
+  const coloured = await page.evaluate(() => {
+    const buffer = window.qovTerm.buffer.active;
+    let palette = 0;
+    for (let y = 0; y < window.qovTerm.rows; y++) {
+      const line = buffer.getLine(buffer.viewportY + y);
+      for (let x = 0; x < window.qovTerm.cols; x++) {
+        const cell = line.getCell(x);
+        if (cell && cell.getChars().trim() && cell.isFgPalette()) palette++;
+      }
+    }
+    return palette;
+  });
+  assert.ok(coloured > 0, 'some characters carry a palette colour');
+
+  if (shotPath) await page.screenshot({ path: shotPath });
+  assert.deepEqual(page.outsideRequests, [], 'nothing is loaded from outside the board');
+});
+
+test('the keys the board decodes go out as the escape sequences it reads', async () => {
+  const sent = await page.evaluate(() => {
+    const seen = [];
+    const original = WebSocket.prototype.send;
+    // Recorded, not sent: the board itself sees none of these keys.
+    WebSocket.prototype.send = function (data) {
+      seen.push(Array.from(new Uint8Array(data)));
+    };
+    window.qovRealSend = original;
+    window.qovSeenSends = seen;
+    return true;
+  });
+  assert.ok(sent);
+  const keys = [
+    ['ArrowUp', '\x1b[A'], ['ArrowDown', '\x1b[B'], ['ArrowRight', '\x1b[C'], ['ArrowLeft', '\x1b[D'],
+    ['Home', '\x1b[H'], ['End', '\x1b[F'], ['PageUp', '\x1b[5~'], ['PageDown', '\x1b[6~'],
+    ['Insert', '\x1b[2~'], ['Delete', '\x1b[3~'], ['F1', '\x1bOP'], ['F4', '\x1bOS'],
+    ['F5', '\x1b[15~'], ['F10', '\x1b[21~'], ['Backspace', '\x7f'],
+  ];
+  for (const [key, sequence] of keys) {
+    await page.evaluate(() => { window.qovSeenSends.length = 0; });
+    await page.keyboard.press(key);
+    const bytes = await page.evaluate(() => window.qovSeenSends.flat());
+    assert.equal(String.fromCharCode(...bytes), sequence, `${key} sends its sequence`);
+  }
+  await page.evaluate(() => { WebSocket.prototype.send = window.qovRealSend; });
+});
+
+test('hanging up shows the connection as closed', async () => {
+  await type('Q');
+  await waitForText('Your choice:');
+  await type('G');
+  await page.waitForFunction(() => window.qovState.closed, { timeout: 20000 });
+  const shown = await page.$eval('#closed', (element) => !element.hidden && element.textContent);
+  assert.match(shown, /Connection closed/);
+});

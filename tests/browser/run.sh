@@ -1,0 +1,67 @@
+#!/bin/sh
+# Runs the browser test: a fresh demo board, the front door on a loopback
+# port, the page and its WebSocket bridge on another, and headless Chromium
+# driven by puppeteer-core.
+#
+# Usage: run.sh BUILD_DIR [SCREENSHOT.png]
+set -e
+build=$(cd "$1" && pwd)
+top=$(cd "$(dirname "$0")/../.." && pwd)
+shot=${2:-}
+"$top/tools/install-deps.sh" web browser
+"$top/tools/web-build.sh" "$build"
+
+scratch=$(mktemp -d)
+pids=""
+cleanup() {
+  for pid in $pids; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf -- "$scratch"
+}
+trap cleanup EXIT INT TERM
+
+free_port() {
+  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+line_port=$(free_port)
+web_port=$(free_port)
+
+QOV_DEMO_DIR=$scratch/demo "$top/tools/demo.sh" "$build" --setup-only >/dev/null
+"$top/tools/online.sh" "$build" --board "$scratch/demo" --port "$line_port" \
+  --web-port "$web_port" --no-wait >"$scratch/online.log" 2>&1 &
+pids="$pids $!"
+
+# Waits until both ports answer (the bridge and the front door are up).
+i=0
+# Listening sockets are read from /proc, so no probe starts a call.
+listening() {
+  python3 - "$@" <<'PY'
+import sys
+wanted = {int(p) for p in sys.argv[1:]}
+seen = set()
+for name in ("/proc/net/tcp", "/proc/net/tcp6"):
+    try:
+        with open(name) as table:
+            for row in list(table)[1:]:
+                fields = row.split()
+                if fields[3] == "0A":
+                    seen.add(int(fields[1].rsplit(":", 1)[1], 16))
+    except OSError:
+        pass
+sys.exit(0 if wanted <= seen else 1)
+PY
+}
+until listening "$line_port" "$web_port"; do
+  i=$((i + 1))
+  if [ $i -gt 300 ]; then
+    echo "run.sh: the board never came online" >&2
+    cat "$scratch/online.log" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+
+cd "$build/web-npm"
+cp "$top/tests/browser/browser_test.js" ./browser_test.js
+QOV_PAGE_URL="http://127.0.0.1:$web_port/" QOV_SCREENSHOT="$shot" \
+  node --test --test-reporter=spec browser_test.js

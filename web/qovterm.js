@@ -1,0 +1,127 @@
+// The board in a browser page: an 80 x 25 terminal with the PC's colours and
+// a CP437-capable font, joined to the board's telnet port through a
+// WebSocket bridge on the same server.
+import { TelnetClient } from './telnet.js';
+
+const COLUMNS = 80;
+const ROWS = 25;
+
+// The sixteen colours of a PC text screen, in ANSI order.
+const PC_COLOURS = {
+  black: '#000000', red: '#aa0000', green: '#00aa00', yellow: '#aa5500',
+  blue: '#0000aa', magenta: '#aa00aa', cyan: '#00aaaa', white: '#aaaaaa',
+  brightBlack: '#555555', brightRed: '#ff5555', brightGreen: '#55ff55',
+  brightYellow: '#ffff55', brightBlue: '#5555ff', brightMagenta: '#ff55ff',
+  brightCyan: '#55ffff', brightWhite: '#ffffff',
+};
+const PALETTE = Object.values(PC_COLOURS);
+
+const term = new window.Terminal({
+  cols: COLUMNS,
+  rows: ROWS,
+  scrollback: 0,
+  fontFamily: '"QovMono", monospace',
+  fontSize: 18,
+  lineHeight: 1,
+  letterSpacing: 0,
+  cursorBlink: true,
+  drawBoldTextInBrightColors: true,
+  theme: { ...PC_COLOURS, background: '#000000', foreground: '#aaaaaa', cursor: '#aaaaaa' },
+});
+
+const telnet = new TelnetClient(COLUMNS, ROWS);
+const encoder = new TextEncoder();
+const state = { connected: false, closed: false, received: 0 };
+window.qovTerm = term;
+window.qovState = state;
+
+// The colour behind a cell, as the overlay that hides blinking text needs it.
+function cellBackground(cell) {
+  if (cell.isInverse()) {
+    return cell.isFgPalette() ? PALETTE[cell.getFgColor() & 15] : '#aaaaaa';
+  }
+  if (cell.isBgPalette()) return PALETTE[cell.getBgColor() & 15];
+  if (cell.isBgRGB()) return '#' + cell.getBgColor().toString(16).padStart(6, '0');
+  return '#000000';
+}
+
+// xterm.js keeps the blink attribute but does not draw it: each run of
+// blinking cells gets an overlay decoration that the page's CSS flashes.
+let blinkParts = [];
+function refreshBlink() {
+  for (const part of blinkParts) part.dispose();
+  blinkParts = [];
+  const buffer = term.buffer.active;
+  if (buffer.type !== 'normal') return;
+  const cursorLine = buffer.baseY + buffer.cursorY;
+  for (let y = 0; y < term.rows; y++) {
+    const line = buffer.getLine(buffer.viewportY + y);
+    if (!line) continue;
+    for (let x = 0; x < term.cols;) {
+      const cell = line.getCell(x);
+      if (!cell || !cell.isBlink()) { x++; continue; }
+      const start = x;
+      const background = cellBackground(cell);
+      while (x < term.cols) {
+        const next = line.getCell(x);
+        if (!next || !next.isBlink() || cellBackground(next) !== background) break;
+        x++;
+      }
+      const marker = term.registerMarker(buffer.viewportY + y - cursorLine);
+      if (!marker) continue;
+      const decoration = term.registerDecoration({
+        marker, x: start, width: x - start, backgroundColor: background, layer: 'top',
+      });
+      blinkParts.push(marker);
+      if (decoration) {
+        decoration.onRender((element) => element.classList.add('qov-blink'));
+        blinkParts.push(decoration);
+      }
+    }
+  }
+  state.blinkRuns = blinkParts.filter((part) => !('line' in part)).length;
+}
+
+let blinkPending = false;
+term.onWriteParsed(() => {
+  if (blinkPending) return;
+  blinkPending = true;
+  requestAnimationFrame(() => { blinkPending = false; refreshBlink(); });
+});
+
+function showClosed() {
+  state.connected = false;
+  state.closed = true;
+  document.getElementById('closed').hidden = false;
+  document.title = 'QOV board (connection closed)';
+  term.options.cursorBlink = false;
+}
+
+function connect() {
+  const url = new URL('websockify', window.location.href);
+  url.protocol = url.protocol === 'https:' ? 'wss:' : 'ws:';
+  const socket = new WebSocket(url, ['binary']);
+  socket.binaryType = 'arraybuffer';
+  socket.onopen = () => { state.connected = true; term.focus(); };
+  socket.onmessage = (event) => {
+    const { data, reply } = telnet.receive(new Uint8Array(event.data));
+    if (reply.length) socket.send(reply);
+    if (data.length) {
+      state.received += data.length;
+      term.write(data);
+    }
+  };
+  socket.onclose = showClosed;
+  socket.onerror = showClosed;
+  term.onData((text) => {
+    if (socket.readyState === WebSocket.OPEN) socket.send(telnet.send(encoder.encode(text)));
+  });
+}
+
+document.getElementById('again').addEventListener('click', () => window.location.reload());
+
+// The terminal measures its cells once the board's font is there.
+document.fonts.load('18px "QovMono"').finally(() => {
+  term.open(document.getElementById('terminal'));
+  connect();
+});
