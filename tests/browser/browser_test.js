@@ -75,7 +75,8 @@ test('a caller logs on, uses hot keys, searches for a file and hangs up', async 
       await type(keys);
     }
   }
-  await waitForText('Main menu');
+  await waitForText('Your choice:');
+  if (shotPath) await page.screenshot({ path: shotPath });
 
   // A hot key acts without Enter: N shows the news, framed with the
   // box-drawing characters of code page 437.
@@ -112,7 +113,6 @@ test('a caller logs on, uses hot keys, searches for a file and hangs up', async 
   });
   assert.ok(coloured > 0, 'some characters carry a palette colour');
 
-  if (shotPath) await page.screenshot({ path: shotPath });
   assert.deepEqual(page.outsideRequests, [], 'nothing is loaded from outside the board');
 });
 
