@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 DESTDIR    ?=
 
-.PHONY: all deps test test-sanitize fuzz fuzz-smoke demo bench install clean
+.PHONY: all deps test test-sanitize fuzz fuzz-smoke demo online bench install clean
 
 all: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -35,6 +35,11 @@ fuzz-smoke: fuzz
 
 demo: all
 	tools/demo.sh $(BUILD)
+
+# The demo board online on this machine: telnet localhost 2323, and the
+# browser page on http://localhost:8023/.
+online: all
+	tools/online.sh $(BUILD) --port 2323 --web-port 8023
 
 bench: all
 	bench/run.sh $(BUILD)

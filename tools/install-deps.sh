@@ -23,6 +23,12 @@ have_cmd ssh || need="$need openssh-client"
 have_cmd strace || need="$need strace"
 have_file /usr/bin/time || need="$need time"
 have_cmd man || need="$need man-db"
+# The browser page and its test: the WebSocket bridge, a headless browser,
+# the page's font and npm for the pinned terminal and test driver.
+have_cmd websockify || need="$need websockify"
+have_cmd chromium || need="$need chromium"
+have_file /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf || need="$need fonts-dejavu-core"
+have_cmd npm || need="$need npm"
 if [ -n "$need" ]; then
   echo "Installing:$need"
   if [ "$(id -u)" != 0 ]; then SUDO=sudo; else SUDO=; fi

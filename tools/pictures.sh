@@ -127,3 +127,7 @@ wait_for "Sysop:"
 keys L
 wait_for "Total Files"
 shot filelist
+
+# The board in a browser: the page's own test logs on in headless Chromium
+# and photographs the terminal at the main menu.
+sh "$top/tests/browser/run.sh" "$build" "$out/browser.png" >/dev/null

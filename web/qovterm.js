@@ -14,7 +14,6 @@ const PC_COLOURS = {
   brightYellow: '#ffff55', brightBlue: '#5555ff', brightMagenta: '#ff55ff',
   brightCyan: '#55ffff', brightWhite: '#ffffff',
 };
-const PALETTE = Object.values(PC_COLOURS);
 
 const term = new window.Terminal({
   cols: COLUMNS,
@@ -25,6 +24,8 @@ const term = new window.Terminal({
   lineHeight: 1,
   letterSpacing: 0,
   cursorBlink: true,
+  // Decorations, which draw blinking text, are still a proposed interface.
+  allowProposedApi: true,
   drawBoldTextInBrightColors: true,
   theme: { ...PC_COLOURS, background: '#000000', foreground: '#aaaaaa', cursor: '#aaaaaa' },
 });
@@ -35,25 +36,19 @@ const state = { connected: false, closed: false, received: 0 };
 window.qovTerm = term;
 window.qovState = state;
 
-// The colour behind a cell, as the overlay that hides blinking text needs it.
+// The PC colour behind a cell (0-15), as the overlay that hides blinking
+// text needs it; the board itself sends only these colours.
 function cellBackground(cell) {
-  if (cell.isInverse()) {
-    return cell.isFgPalette() ? PALETTE[cell.getFgColor() & 15] : '#aaaaaa';
-  }
-  if (cell.isBgPalette()) return PALETTE[cell.getBgColor() & 15];
-  if (cell.isBgRGB()) return '#' + cell.getBgColor().toString(16).padStart(6, '0');
-  return '#000000';
+  if (cell.isInverse()) return cell.isFgPalette() ? cell.getFgColor() & 15 : 7;
+  if (cell.isBgPalette()) return cell.getBgColor() & 15;
+  return 0;
 }
 
-// xterm.js keeps the blink attribute but does not draw it: each run of
-// blinking cells gets an overlay decoration that the page's CSS flashes.
-let blinkParts = [];
-function refreshBlink() {
-  for (const part of blinkParts) part.dispose();
-  blinkParts = [];
+// The runs of blinking cells on the screen: row, first column, width and
+// background colour of each.
+function blinkRuns() {
+  const runs = [];
   const buffer = term.buffer.active;
-  if (buffer.type !== 'normal') return;
-  const cursorLine = buffer.baseY + buffer.cursorY;
   for (let y = 0; y < term.rows; y++) {
     const line = buffer.getLine(buffer.viewportY + y);
     if (!line) continue;
@@ -67,19 +62,39 @@ function refreshBlink() {
         if (!next || !next.isBlink() || cellBackground(next) !== background) break;
         x++;
       }
-      const marker = term.registerMarker(buffer.viewportY + y - cursorLine);
-      if (!marker) continue;
-      const decoration = term.registerDecoration({
-        marker, x: start, width: x - start, backgroundColor: background, layer: 'top',
-      });
-      blinkParts.push(marker);
-      if (decoration) {
-        decoration.onRender((element) => element.classList.add('qov-blink'));
-        blinkParts.push(decoration);
-      }
+      runs.push({ y, x: start, width: x - start, background });
     }
   }
-  state.blinkRuns = blinkParts.filter((part) => !('line' in part)).length;
+  return runs;
+}
+
+// xterm.js keeps the blink attribute but does not draw it: each run of
+// blinking cells gets an overlay decoration that the page's CSS flashes.
+// The overlays are made again only when the runs change, so the blinking
+// keeps its rhythm while other text arrives.
+let blinkParts = [];
+let blinkKey = '';
+function refreshBlink() {
+  const buffer = term.buffer.active;
+  const runs = buffer.type === 'normal' ? blinkRuns() : [];
+  const key = JSON.stringify(runs);
+  if (key === blinkKey) return;
+  blinkKey = key;
+  for (const part of blinkParts) part.dispose();
+  blinkParts = [];
+  const cursorLine = buffer.baseY + buffer.cursorY;
+  for (const run of runs) {
+    const marker = term.registerMarker(buffer.viewportY + run.y - cursorLine);
+    if (!marker) continue;
+    blinkParts.push(marker);
+    const decoration = term.registerDecoration({ marker, x: run.x, width: run.width, layer: 'top' });
+    if (!decoration) continue;
+    // Classes only: xterm.js sets the element's style itself on each render.
+    decoration.onRender((element) => {
+      element.classList.add('qov-blink', `qov-background-${run.background}`);
+    });
+    blinkParts.push(decoration);
+  }
 }
 
 let blinkPending = false;
@@ -100,7 +115,13 @@ function showClosed() {
 function connect() {
   const url = new URL('websockify', window.location.href);
   url.protocol = url.protocol === 'https:' ? 'wss:' : 'ws:';
-  const socket = new WebSocket(url, ['binary']);
+  let socket;
+  try {
+    socket = new WebSocket(url, ['binary']);
+  } catch {
+    showClosed();   // a page opened from a file has no server to call
+    return;
+  }
   socket.binaryType = 'arraybuffer';
   socket.onopen = () => { state.connected = true; term.focus(); };
   socket.onmessage = (event) => {

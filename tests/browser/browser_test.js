@@ -68,15 +68,19 @@ after(async () => {
 });
 
 test('a caller logs on, uses hot keys, searches for a file and hangs up', async () => {
-  await waitForText(process.env.QOV_FIRST_TEXT || 'Your choice:');
-  if (process.env.QOV_LOGON) {
-    for (const [wait, keys] of JSON.parse(process.env.QOV_LOGON)) {
-      await waitForText(wait);
-      await type(keys);
-    }
-  }
+  // The front door finds out by itself that this terminal is UTF-8: it
+  // asks about colour only, never about the character set.
+  await waitForText('ANSI colours?');
+  await type('y');
+  await waitForText('Your first name:');
+  assert.doesNotMatch(await screenText(), /UTF-8/);
+  await type('john\r');
+  await waitForText('Your last name:');
+  await type('smith\r');
+  await waitForText('Password:');
+  await type('harbour\r');
   await waitForText('Your choice:');
-  if (shotPath) await page.screenshot({ path: shotPath });
+  if (shotPath) await (await page.$('#terminal')).screenshot({ path: shotPath });
 
   // A hot key acts without Enter: N shows the news, framed with the
   // box-drawing characters of code page 437.
@@ -151,4 +155,21 @@ test('hanging up shows the connection as closed', async () => {
   await page.waitForFunction(() => window.qovState.closed, { timeout: 20000 });
   const shown = await page.$eval('#closed', (element) => !element.hidden && element.textContent);
   assert.match(shown, /Connection closed/);
+});
+
+test('blinking text is drawn blinking', async () => {
+  // The line is closed, so these bytes go to the terminal alone.
+  await page.evaluate(() => window.qovTerm.write('\x1b[0m\x1b[2J\x1b[1;1H\x1b[5;31;44mNEW FILES\x1b[0m'));
+  const overlay = await (await page.waitForFunction(() => {
+    const element = document.querySelector('.qov-blink');
+    if (!element) return null;
+    return {
+      background: getComputedStyle(element).backgroundColor,
+      animation: getComputedStyle(element).animationName,
+      width: element.getBoundingClientRect().width,
+    };
+  }, { timeout: 20000 })).jsonValue();
+  assert.equal(overlay.animation, 'qov-blink');
+  assert.equal(overlay.background, 'rgb(0, 0, 170)', 'the overlay has the cells\' own blue background');
+  assert.ok(overlay.width > 0);
 });

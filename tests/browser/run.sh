@@ -8,7 +8,11 @@ set -e
 build=$(cd "$1" && pwd)
 top=$(cd "$(dirname "$0")/../.." && pwd)
 shot=${2:-}
-"$top/tools/install-deps.sh" web browser
+case "$shot" in
+  ""|/*) ;;
+  *) shot=$(pwd)/$shot ;;
+esac
+"$top/tools/install-deps.sh"
 "$top/tools/web-build.sh" "$build"
 
 scratch=$(mktemp -d)
@@ -28,7 +32,7 @@ web_port=$(free_port)
 
 QOV_DEMO_DIR=$scratch/demo "$top/tools/demo.sh" "$build" --setup-only >/dev/null
 "$top/tools/online.sh" "$build" --board "$scratch/demo" --port "$line_port" \
-  --web-port "$web_port" --no-wait >"$scratch/online.log" 2>&1 &
+  --web-port "$web_port" >"$scratch/online.log" 2>&1 &
 pids="$pids $!"
 
 # Waits until both ports answer (the bridge and the front door are up).

@@ -1,0 +1,73 @@
+#!/bin/sh
+# Puts a board online on this machine for a quick try: the front door qovnode
+# behind socat on a loopback telnet port and, with --web-port, the browser
+# page with its WebSocket bridge (websockify) on a port of its own.
+#
+# Usage: online.sh BUILD_DIR [--board DIR] [--port N] [--web-port N]
+# Without --board a fresh demo board is made in BUILD_DIR/demo. The board
+# gets a QOVNODE.CNF in its BBS directory when it has none. Runs until
+# interrupted; both servers end with it.
+set -e
+if [ -z "$1" ] || [ ! -d "$1/bin" ]; then
+  echo "usage: online.sh BUILD_DIR [--board DIR] [--port N] [--web-port N]" >&2
+  exit 2
+fi
+build=$(cd "$1" && pwd)
+shift
+top=$(cd "$(dirname "$0")/.." && pwd)
+board=
+port=2323
+web_port=
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --board) board=$2; shift 2 ;;
+    --port) port=$2; shift 2 ;;
+    --web-port) web_port=$2; shift 2 ;;
+    *) echo "online.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+done
+for tool in socat ${web_port:+websockify}; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    "$top/tools/install-deps.sh"
+    break
+  fi
+done
+if [ -z "$board" ]; then
+  board=$build/demo
+  "$top/tools/demo.sh" "$build" --setup-only >/dev/null
+fi
+board=$(cd "$board" && pwd)
+if [ -n "$web_port" ]; then
+  "$top/tools/web-build.sh" "$build"
+fi
+
+cnf=$board/BBS/QOVNODE.CNF
+if [ ! -f "$cnf" ]; then
+  printf '%s\r\n' 'HOSTMAIN: C:\BBS' 'BOARD: C:\BBS' 'NODES: 4' 'NEWLEVEL: 5' \
+    'VERSION: KM3' 'IDLE: 10' >"$cnf"
+fi
+
+export QOV_DRIVES="C=$board"
+unset COMSPEC
+pids=""
+stop() {
+  trap - EXIT INT TERM
+  for pid in $pids; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+}
+trap stop EXIT
+trap 'exit 0' INT TERM
+
+# Each connection is handed to its own qovnode as the socket itself (nofork),
+# so the front door speaks telnet with the caller's client.
+(cd "$board/BBS" && exec socat "TCP-LISTEN:$port,bind=127.0.0.1,reuseaddr,fork" \
+   "EXEC:$build/bin/qovnode,nofork") &
+pids="$pids $!"
+echo "The board is online: telnet localhost $port"
+if [ -n "$web_port" ]; then
+  websockify --web "$build/web" "127.0.0.1:$web_port" "127.0.0.1:$port" \
+    >"$build/websockify.log" 2>&1 &
+  pids="$pids $!"
+  echo "In a browser: http://localhost:$web_port/"
+fi
+wait
