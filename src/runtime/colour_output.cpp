@@ -169,6 +169,42 @@ void ColourOutput::SendParameters(const std::string_view* parameters, std::size_
   }
 }
 
+// A reset and the scheme's parameters (a number without a scheme: the reset
+// and an empty selection).
+void ColourOutput::SendScheme(int number) {
+  static constexpr std::string_view reset = "0";
+  const ColourScheme* scheme = number <= 9 ? &schemes[static_cast<std::size_t>(number)] : nullptr;
+  auto send = [&] {
+    SendParameters(&reset, 1);
+    std::string_view used[3];
+    std::size_t count = 0;
+    while (scheme && count < scheme->parameters.size() && !scheme->parameters[count].empty()) {
+      used[count] = scheme->parameters[count];
+      ++count;
+    }
+    SendParameters(used, count);
+  };
+  if (charDelay || plainOnlyRegion) {
+    send();
+    return;
+  }
+  SchemeCode& code = schemeCodes_[scheme ? static_cast<std::size_t>(number) : 10];
+  if (!code.made || (scheme && code.scheme.parameters != scheme->parameters)) {
+    // Made once through the general path, into the room reserved for the text.
+    std::size_t before = out_.view().size();
+    send();
+    std::string_view made = out_.view().substr(before);
+    std::memcpy(code.bytes, made.data(), std::min(made.size(), sizeof code.bytes));
+    code.size = made.size();
+    code.colour = currentColour;
+    if (scheme) code.scheme = *scheme;
+    code.made = code.size <= sizeof code.bytes;
+    return;
+  }
+  out_.Append(std::string_view(code.bytes, code.size));
+  currentColour = code.colour;
+}
+
 void ColourOutput::WriteCoded(std::string_view text) {
   visibleCount = 0;
   charDelay = 0;
@@ -204,7 +240,19 @@ void ColourOutput::WriteCoded(std::string_view text) {
         break;
       case 'C': {
         std::string_view digits = TakeDigits(text, i);
-        if (colourMode) SendParameters(&digits, 1);
+        if (!colourMode) break;
+        if (charDelay || plainOnlyRegion) {
+          SendParameters(&digits, 1);
+          break;
+        }
+        // The common case, built in place: ESC [ digits m.
+        char* seq = out_.end();
+        seq[0] = '\x1b';
+        seq[1] = '[';
+        std::memcpy(seq + 2, digits.data(), digits.size());
+        seq[2 + digits.size()] = 'm';
+        out_.Took(3 + digits.size());
+        RecordParameter(digits, currentColour);
         break;
       }
       case 'D':
@@ -247,23 +295,7 @@ void ColourOutput::WriteCoded(std::string_view text) {
         break;
       case 'X': {
         int n = Number(TakeDigits(text, i));
-        if (!colourMode) break;
-        static constexpr std::string_view reset = "0";
-        SendParameters(&reset, 1);
-        if (n <= 9) {
-          const auto& p = schemes[static_cast<std::size_t>(n)].parameters;
-          std::string_view used[3];
-          std::size_t count = 0;
-          while (count < p.size() && !p[count].empty()) {
-            used[count] = p[count];
-            ++count;
-          }
-          SendParameters(used, count);
-        } else {
-          // No scheme has this number: the reset stands alone, followed by
-          // an empty selection as for a scheme without parameters.
-          SendParameters(nullptr, 0);
-        }
+        if (colourMode) SendScheme(n);
         break;
       }
       case 'Z':

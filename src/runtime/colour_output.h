@@ -123,7 +123,19 @@ class ColourOutput {
   void PutSequence(std::string_view sequence);
   void Pace(std::size_t characters);
   void SendParameters(const std::string_view* parameters, std::size_t count);
+  void SendScheme(int number);
   void Emit();
+
+  // What "^X" with a number sends and leaves recorded (the reset makes it
+  // the same whatever came before), kept while its scheme stays the same.
+  struct SchemeCode {
+    bool made = false;
+    ColourScheme scheme;
+    char bytes[24];
+    std::size_t size = 0;
+    CurrentColour colour;
+  };
+  std::array<SchemeCode, 11> schemeCodes_;  // the last one: a number without a scheme
 
   Terminal* terminal_;
   CodedBuffer out_;  // bytes not yet handed to the terminal

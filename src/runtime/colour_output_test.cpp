@@ -80,6 +80,22 @@ TEST_F(ColourOutputTest, ColourCodesAreRecorded) {
   EXPECT_EQ(out.currentColour.blink, "");
 }
 
+// A scheme changed between two texts is the one sent by the second, and
+// recorded after it.
+TEST_F(ColourOutputTest, SchemeCodeFollowsAChangedScheme) {
+  ColourOutput& out = Colour();
+  out.colourMode = true;
+  WriteCoded("^X1a^X1");
+  EXPECT_EQ(term.Take(), "\x1b[0m\x1b[36ma\x1b[0m\x1b[36m");
+  out.schemes[1].parameters = {"1", "33", ""};
+  WriteCoded("^X1b");
+  EXPECT_EQ(term.Take(), "\x1b[0m\x1b[1;33mb");
+  EXPECT_EQ(out.currentColour, (CurrentColour{"33", "40", "1", ""}));
+  WriteCoded("^C44^X42");
+  EXPECT_EQ(term.Take(), "\x1b[44m\x1b[0m\x1b[m");  // no scheme 42
+  EXPECT_EQ(out.currentColour, (CurrentColour{"37", "40", "", ""}));
+}
+
 TEST_F(ColourOutputTest, ParameterRecordingRules) {
   const struct {
     std::string p;
