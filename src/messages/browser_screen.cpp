@@ -136,7 +136,8 @@ bool InputBox(Tool& tool, std::string_view title, std::string_view prompt, std::
 std::string FormatHeaderDate(std::uint32_t packedDate, std::uint32_t seconds) {
   static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  unsigned day = packedDate % 100, month = packedDate / 100 % 100, year = packedDate / 10000;
+  // The year in two digits, its last two (stored as year - 1900).
+  unsigned day = packedDate % 100, month = packedDate / 100 % 100, year = packedDate / 10000 % 100;
   const char* name = month >= 1 && month <= 12 ? kMonths[month - 1] : "???";
   char text[64];
   std::snprintf(text, sizeof text, "%2u %s %02u - %02u:%02u", day, name, year, seconds / 3600,

@@ -37,7 +37,7 @@ char EditorLetter(std::uint8_t editor) {
 std::string DateColumn(platform::PackedDate date) {
   if (date.empty()) return "";
   char text[32];
-  std::snprintf(text, sizeof text, "%2d/%02d/%2d", date.day(), date.month(), date.year() - 1900);
+  std::snprintf(text, sizeof text, "%2d/%02d/%02d", date.day(), date.month(), date.year() % 100);
   return text;
 }
 

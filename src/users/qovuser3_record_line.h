@@ -25,7 +25,7 @@ std::string NameColumn(const UserRecord& record);
 char EditorLetter(std::uint8_t editor);
 
 // The day right-justified in two columns, "/", the month as two digits,
-// "/", the year - 1900 right-justified in two columns; empty for no date.
+// "/", the last two digits of the year; empty for no date.
 // A month or day outside its range shows as its stored number.
 std::string DateColumn(platform::PackedDate date);
 

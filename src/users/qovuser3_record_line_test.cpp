@@ -45,9 +45,12 @@ INSTANTIATE_TEST_SUITE_P(
         // No date: the column stays empty. An editor of 7 shows as a blank.
         LineCase{Record("BOB JONES", "", 0, false, false, false, 7, 0),
                  "BOB JONES                                                 0 T       "},
-        // A full name has no room for a blank after it; the year after 1999.
+        // A full name has no room for a blank after it; years after 1999
+        // keep their last two digits, so the columns stay.
         LineCase{Record(kName41, "12345678901234567", 9, true, true, true, 2, 1000101),
-                 kName41 + "*****************9 A H E P  1/01/100"},
+                 kName41 + "*****************9 A H E P  1/01/00"},
+        LineCase{Record("JOHN SMITH", "SECRET", 5, true, false, false, 1, 1261225),
+                 "JOHN SMITH                               ******           5 A     B 25/12/26"},
         // Months and days out of range show as their stored numbers.
         LineCase{Record("X Y", "P", 1, true, false, false, 0, 901399),
                  "X Y                                      *                1 A       99/13/90"},

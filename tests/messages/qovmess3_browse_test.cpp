@@ -39,10 +39,11 @@ TEST_F(BrowseTest, HeaderRowsAndColours) {
   EXPECT_EQ(f.Attr(4, 1), 0x03);
   EXPECT_EQ(f.Attr(10, 1), 0x07);
   EXPECT_EQ(f.Attr(56, 1), 0x07);   // date light grey
-  // A message to ALL shows no received state; 100 years on is year 100.
+  // A message to ALL shows no received state; a year after 1999 shows its
+  // last two digits in the same columns.
   const ScreenFrame& g = *Find(" Message: 2");
   EXPECT_EQ(g.Row(0), Pad(" Message: 2   [8]", 65) + "Total: 2");
-  EXPECT_EQ(g.Row(1), "    From: " + Pad("FRED BLOGGS", 45) + " 1 Jan 100 - 23:59");
+  EXPECT_EQ(g.Row(1), "    From: " + Pad("FRED BLOGGS", 45) + " 1 Jan 00 - 23:59");
   EXPECT_EQ(g.Row(3), " Subject: News");
   // The first message was to the sysop: moving on stored it as received.
   std::vector<Msg> idx = ReadIndex();
