@@ -6,26 +6,44 @@ JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 DESTDIR    ?=
 
-.PHONY: all deps test test-sanitize fuzz fuzz-smoke demo online bench install clean
+.PHONY: all everything deps-build deps-test deps-fuzz deps-bench test test-sanitize \
+        fuzz fuzz-smoke demo online bench install uninstall clean
 
-all: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+
+# The programs and the demo board's builder: nothing for tests is needed.
+all: deps-build
+	$(CONFIGURE) -DQOV_REQUIRE_TESTS=OFF >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target programs
+
+# Everything, tests and fuzz corpus replays included.
+everything: deps-test
+	$(CONFIGURE) -DQOV_REQUIRE_TESTS=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
-deps:
-	@tools/install-deps.sh
+deps-build:
+	@tools/install-deps.sh build
 
-test: all
+deps-test:
+	@tools/install-deps.sh build test
+
+deps-fuzz:
+	@tools/install-deps.sh build fuzz
+
+deps-bench:
+	@tools/install-deps.sh build bench
+
+test: everything
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
-test-sanitize: deps
-	cmake -S . -B $(SANBUILD) -DCMAKE_BUILD_TYPE=Debug -DQOV_SANITIZE=ON >/dev/null
+test-sanitize: deps-test
+	cmake -S . -B $(SANBUILD) -DCMAKE_BUILD_TYPE=Debug -DQOV_SANITIZE=ON -DQOV_REQUIRE_TESTS=ON >/dev/null
 	cmake --build $(SANBUILD) -j $(JOBS)
 	cd $(SANBUILD) && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:verify_asan_link_order=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 600
 
-fuzz: deps
+fuzz: deps-fuzz
 	CXX=clang++ cmake -S . -B $(FUZZBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQOV_FUZZ=ON >/dev/null
 	cmake --build $(FUZZBUILD) -j $(JOBS) --target fuzz_targets
 
@@ -41,11 +59,17 @@ demo: all
 online: all
 	tools/online.sh $(BUILD) --port 2323 --web-port 8023
 
-bench: all
+bench: deps-bench all
 	bench/run.sh $(BUILD)
 
+# Stripped programs, manual pages, systemd units, a skeleton board and the
+# batch examples under $(DESTDIR)$(PREFIX); uninstall removes what the last
+# install put there.
 install: all
-	tools/install.sh $(BUILD) "$(DESTDIR)$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --strip
+
+uninstall:
+	tools/uninstall.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(SANBUILD) $(FUZZBUILD)

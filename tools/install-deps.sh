@@ -1,37 +1,70 @@
 #!/bin/sh
-# Installs with apt-get only what this machine lacks for building and testing
-# the suite. Does nothing when everything is there.
+# Installs with apt-get only the Debian packages this machine lacks for the
+# groups asked for; does nothing when they are all there.
+#   build   the compiler and CMake: all that make and make demo need
+#   test    GoogleTest, the faked clock, the terminal and line tools of the
+#           program tests (make test, make test-sanitize)
+#   fuzz    clang and its fuzzer runtime (make fuzz, make fuzz-smoke)
+#   bench   the tools the benchmark scenarios run (make bench)
+#   online  the line and WebSocket bridges, the browser page's font and npm
+#           (make online)
+# Usage: install-deps.sh [GROUP...]; without a group, every group.
+# Packages are looked up by name with dpkg-query, so it works on every
+# architecture. apt-get waits for a lock another install holds, and a failed
+# install is tried once more.
 set -e
+[ $# -gt 0 ] || set -- build test fuzz bench online
+
+packages_of() {
+  case $1 in
+    build) echo cmake g++ make ;;
+    test) echo libgtest-dev libgmock-dev faketime libfaketime tmux socat telnet strace time \
+               man-db openssh-server openssh-client websockify chromium fonts-dejavu-core npm ;;
+    fuzz) echo clang ;;
+    bench) echo python3 strace tmux ;;
+    online) echo socat websockify fonts-dejavu-core npm ;;
+    *) echo "install-deps.sh: unknown group $1" >&2; exit 2 ;;
+  esac
+}
+
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
+if [ "$(id -u)" != 0 ]; then SUDO=sudo; else SUDO=; fi
+updated=
+apt_install() {
+  [ -n "$updated" ] || $SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq
+  updated=yes
+  for try in 1 2; do
+    if DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=600 \
+         install -y -qq "$@" >/dev/null; then
+      return 0
+    fi
+    [ $try = 2 ] || echo "install-deps.sh: apt-get failed, trying once more" >&2
+  done
+  return 1
+}
+
 need=""
-have_cmd() { command -v "$1" >/dev/null 2>&1; }
-have_file() { [ -e "$1" ]; }
-have_cmd cmake || need="$need cmake"
-have_cmd g++ || need="$need g++"
-have_cmd make || need="$need make"
-have_file /usr/include/gtest/gtest.h || need="$need libgtest-dev"
-have_file /usr/include/gmock/gmock.h || need="$need libgmock-dev"
-have_cmd faketime || need="$need faketime"
-have_file /usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 || need="$need libfaketime"
-have_cmd tmux || need="$need tmux"
-have_cmd clang++ || need="$need clang"
-ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 \
-  || need="$need libclang-rt-14-dev"
-have_cmd socat || need="$need socat"
-have_cmd telnet || need="$need telnet"
-have_file /usr/sbin/sshd || need="$need openssh-server"
-have_cmd ssh || need="$need openssh-client"
-have_cmd strace || need="$need strace"
-have_file /usr/bin/time || need="$need time"
-have_cmd man || need="$need man-db"
-# The browser page and its test: the WebSocket bridge, a headless browser,
-# the page's font and npm for the pinned terminal and test driver.
-have_cmd websockify || need="$need websockify"
-have_cmd chromium || need="$need chromium"
-have_file /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf || need="$need fonts-dejavu-core"
-have_cmd npm || need="$need npm"
+for group in "$@"; do
+  for p in $(packages_of "$group"); do
+    installed "$p" || case " $need " in *" $p "*) ;; *) need="$need $p" ;; esac
+  done
+done
 if [ -n "$need" ]; then
   echo "Installing:$need"
-  if [ "$(id -u)" != 0 ]; then SUDO=sudo; else SUDO=; fi
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $need >/dev/null
+  # shellcheck disable=SC2086
+  apt_install $need
 fi
+
+# The fuzzer runtime belongs to the clang version that is installed.
+for group in "$@"; do
+  [ "$group" = fuzz ] || continue
+  major=$(clang --version | sed -n 's/.*clang version \([0-9][0-9]*\).*/\1/p' | head -n 1)
+  rt=libclang-rt-$major-dev
+  if [ -n "$major" ] && ! installed "$rt"; then
+    echo "Installing: $rt"
+    apt_install "$rt"
+  fi
+done

@@ -28,7 +28,7 @@ while [ $# -gt 0 ]; do
 done
 for tool in socat ${web_port:+websockify}; do
   if ! command -v "$tool" >/dev/null 2>&1; then
-    "$top/tools/install-deps.sh"
+    "$top/tools/install-deps.sh" build online
     break
   fi
 done

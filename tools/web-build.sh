@@ -17,7 +17,7 @@ out=$build/web
 font=/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
 
 if ! command -v npm >/dev/null 2>&1 || [ ! -f "$font" ]; then
-  "$top/tools/install-deps.sh"
+  "$top/tools/install-deps.sh" online
 fi
 mkdir -p "$npmdir"
 # npm ci again only when the pinned versions changed.

@@ -12,7 +12,7 @@ case "$shot" in
   ""|/*) ;;
   *) shot=$(pwd)/$shot ;;
 esac
-"$top/tools/install-deps.sh"
+"$top/tools/install-deps.sh" build test
 "$top/tools/web-build.sh" "$build"
 
 scratch=$(mktemp -d)

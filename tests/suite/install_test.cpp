@@ -1,6 +1,7 @@
-// Installation and manual pages: tools/install.sh puts every program and its
-// page under the prefix, the Makefile hands it DESTDIR and PREFIX, and every
-// page renders with man without a warning.
+// Installation and manual pages: make install's rules put the programs,
+// pages, units and skeleton board under DESTDIR and the prefix, make
+// uninstall takes exactly those away, and every page renders with man
+// without a warning.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "harness/board.h"
 
@@ -34,39 +36,78 @@ RunResult Shell(const std::string& command) {
   return RunBinary(spec);
 }
 
-TEST(Install, ProgramsAndPagesUnderThePrefix) {
+// Every file under a directory, as paths relative to it ("usr/bin/x"), and
+// every directory with a trailing "/".
+std::vector<std::string> Tree(const std::string& root) {
+  std::vector<std::string> out;
+  RunResult r = Shell("cd " + ShellQuote(root) + " && find . -mindepth 1 \\( -type d -printf '%P/\\n' \\) -o -printf '%P\\n' | sort");
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) out.push_back(line);
+  return out;
+}
+
+// make install's rules with DESTDIR, then make uninstall's script: the
+// stripped programs, pages, units and skeleton board are there, and
+// afterwards exactly what was there before is left.
+TEST(Install, DestdirInstallThenUninstallLeavesNothing) {
   Board b;
-  std::string prefix = b.Path("stage/opt/qov");
-  RunResult r = Shell(ShellQuote(QOV_SOURCE_DIR "/tools/install.sh") + " " +
-                      ShellQuote(QOV_BUILD_DIR) + " " + ShellQuote(prefix));
+  b.WriteText("stage/usr/local/bin/other", {"not ours"});
+  b.MakeDir("record");
+  const std::string stage = b.Path("stage");
+  const std::string env = "DESTDIR=" + ShellQuote(stage) + " QOV_INSTALL_RECORD=" +
+                          ShellQuote(b.Path("record")) + " ";
+  RunResult r = Shell(env + "cmake --install " + ShellQuote(QOV_BUILD_DIR) + " --strip");
   ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::string prefix = Shell("sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' " +
+                             ShellQuote(QOV_BUILD_DIR "/CMakeCache.txt")).out;
+  prefix = prefix.substr(0, prefix.find('\n'));
+  const std::string root = stage + prefix;
   for (const char* p : kPrograms) {
     struct stat st {};
-    ASSERT_EQ(stat((prefix + "/bin/" + p).c_str(), &st), 0) << p;
+    ASSERT_EQ(stat((root + "/bin/" + p).c_str(), &st), 0) << p;
     EXPECT_EQ(st.st_mode & 0777, 0755u) << p;
-    EXPECT_EQ(ReadFile(prefix + "/bin/" + p), ReadFile(std::string(QOV_BUILD_DIR "/bin/") + p));
-    std::string page = ReadFile(prefix + "/share/man/man1/" + p + ".1");
-    EXPECT_FALSE(page.empty()) << p;
-    EXPECT_EQ(page, ReadFile(std::string(QOV_SOURCE_DIR "/doc/") + p + ".1")) << p;
+    // Stripped: far smaller than the build's program with its debug data.
+    EXPECT_LT(ReadFile(root + "/bin/" + p).size(),
+              ReadFile(std::string(QOV_BUILD_DIR "/bin/") + p).size() / 2) << p;
+    EXPECT_EQ(ReadFile(root + "/share/man/man1/" + p + ".1"),
+              ReadFile(std::string(QOV_SOURCE_DIR "/doc/") + p + ".1")) << p;
   }
-  EXPECT_EQ(b.List("stage/opt/qov/bin").size(), std::size(kPrograms));
-}
+  std::string unit = ReadFile(root + "/share/qov/systemd/qov-lastcall.service");
+  EXPECT_NE(unit.find("ExecStart=" + prefix + "/bin/qovlast3 "), std::string::npos) << unit;
+  EXPECT_NE(ReadFile(root + "/share/qov/systemd/qov-nightly.timer").find("OnCalendar="),
+            std::string::npos);
+  EXPECT_NE(ReadFile(root + "/share/qov/board/BBS/QOVENTR3.MNU").find("HOSTMAIN:"),
+            std::string::npos);
+  EXPECT_NE(ReadFile(root + "/share/qov/board/BBS/DOORS/QOVFIND3.CNF").find("HOSTMAIN:"),
+            std::string::npos);
+  // The demo's callers, messages and call log are not part of a skeleton.
+  for (const char* demoOnly : {"BBS/USER.HST", "BBS/LOGS", "BBS/MAIL"}) {
+    EXPECT_FALSE(b.Exists("stage" + prefix + "/share/qov/board/" + demoOnly)) << demoOnly;
+  }
 
-TEST(Install, AMissingProgramStopsBeforeAnythingIsCopied) {
-  Board b;
-  b.MakeDir("build/bin");
-  RunResult r = Shell(ShellQuote(QOV_SOURCE_DIR "/tools/install.sh") + " " +
-                      ShellQuote(b.Path("build")) + " " + ShellQuote(b.Path("prefix")));
+  r = Shell("QOV_INSTALL_RECORD=" + ShellQuote(b.Path("record")) + " " +
+            ShellQuote(QOV_SOURCE_DIR "/tools/uninstall.sh") + " " + ShellQuote(QOV_BUILD_DIR));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Tree(stage), (std::vector<std::string>{"usr/", "usr/local/", "usr/local/bin/",
+                                                   "usr/local/bin/other"}));
+  EXPECT_EQ(b.List("record"), std::vector<std::string>{});
+  // A second uninstall has nothing to remove and says so.
+  r = Shell("QOV_INSTALL_RECORD=" + ShellQuote(b.Path("record")) + " " +
+            ShellQuote(QOV_SOURCE_DIR "/tools/uninstall.sh") + " " + ShellQuote(QOV_BUILD_DIR));
   EXPECT_NE(r.exitCode, 0);
-  EXPECT_NE(r.err.find("qoventr3 is not built"), std::string::npos) << r.err;
-  EXPECT_FALSE(b.Exists("prefix"));
+  EXPECT_NE(r.err.find("nothing was installed"), std::string::npos) << r.err;
 }
 
-TEST(Install, MakefilePutsDestdirBeforePrefix) {
+TEST(Install, MakefileHandsPrefixAndDestdirToCMake) {
   RunResult r = Shell("make -n -C " + ShellQuote(QOV_SOURCE_DIR) +
                       " install BUILD=somebuild DESTDIR=/stage PREFIX=/usr");
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.out.find("tools/install.sh somebuild \"/stage/usr\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("-DCMAKE_INSTALL_PREFIX=/usr"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("DESTDIR=\"/stage\" cmake --install somebuild --strip"), std::string::npos)
+      << r.out;
+  // Building for install or the demo asks for no test tools.
+  EXPECT_NE(r.out.find("install-deps.sh build\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("install-deps.sh build test"), std::string::npos) << r.out;
 }
 
 TEST(ManPages, EachRendersWithItsSections) {
@@ -76,6 +117,21 @@ TEST(ManPages, EachRendersWithItsSections) {
     EXPECT_EQ(r.exitCode, 0) << p << ": " << r.err;
     EXPECT_EQ(r.err, "") << p;
     for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "EXIT STATUS", "EXAMPLES"}) {
+      EXPECT_NE(r.out.find(std::string("\n") + section + "\n"), std::string::npos)
+          << p << " has no " << section;
+    }
+  }
+}
+
+// The pages of the files a sysop edits.
+TEST(ManPages, FilePagesRender) {
+  for (const char* p : {"qov-menu", "qov-config", "qov-hostfiles", "qov-filelist", "qov-userhst",
+                        "qov-messageidx", "qov-hostlog"}) {
+    std::string page = std::string(QOV_SOURCE_DIR "/doc/") + p + ".5";
+    RunResult r = Shell("MANWIDTH=80 MANPAGER=cat man --warnings -l " + ShellQuote(page));
+    EXPECT_EQ(r.exitCode, 0) << p << ": " << r.err;
+    EXPECT_EQ(r.err, "") << p;
+    for (const char* section : {"NAME", "DESCRIPTION", "SEE ALSO"}) {
       EXPECT_NE(r.out.find(std::string("\n") + section + "\n"), std::string::npos)
           << p << " has no " << section;
     }
