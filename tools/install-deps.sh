@@ -27,7 +27,12 @@ packages_of() {
   esac
 }
 
+# A package counts as there when dpkg has it, or when a program of its name
+# is on PATH (a tool installed some other way).
 installed() {
+  case $(command -v "$1" 2>/dev/null) in
+    /*) return 0 ;;
+  esac
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
 }
 
