@@ -15,6 +15,8 @@ std::size_t FindIgnoringCase(std::string_view text, std::string_view name) {
   return std::string_view::npos;
 }
 
+constexpr std::string_view kDropFileMacro = "%DROPFILE";
+
 const char* YesNo(bool value) { return value ? "Y" : "N"; }
 
 // The line while it is expanded: the sysop's own text in pieces, with the
@@ -53,7 +55,8 @@ void ReplaceFirst(std::vector<Piece>& pieces, std::string_view name, const std::
 
 }  // namespace
 
-std::string ExpandMacros(std::string_view line, const CallerInfo& caller, std::size_t width) {
+std::string ExpandMacros(std::string_view line, const CallerInfo& caller, std::size_t width,
+                         std::string_view dropFile) {
   const std::pair<std::string_view, std::string> macros[] = {
       {"%ANSI", YesNo(caller.colourMode)},
       {"%FIRST", caller.firstName},
@@ -62,6 +65,8 @@ std::string ExpandMacros(std::string_view line, const CallerInfo& caller, std::s
       {"%DATELASTON", caller.lastOnText},
       {"%NEWUSER", YesNo(caller.isNewUser)},
       {"%VER", caller.hostVersion},
+      {"%NODE", caller.node ? std::to_string(*caller.node) : std::string()},
+      {kDropFileMacro, std::string(dropFile)},
   };
   std::vector<Piece> pieces{Piece{std::string(line.substr(0, width)), false}};
   for (const auto& [name, value] : macros) {
@@ -71,6 +76,10 @@ std::string ExpandMacros(std::string_view line, const CallerInfo& caller, std::s
   std::string out;
   for (const Piece& piece : pieces) out += piece.text;
   return out;
+}
+
+bool UsesDropFile(std::string_view line) {
+  return FindIgnoringCase(line, kDropFileMacro) != std::string_view::npos;
 }
 
 }  // namespace qov::menu

@@ -36,25 +36,37 @@ INSTANTIATE_TEST_SUITE_P(
         MacroCase{"%HOTKEY%NEWUSER%DATELASTON", "NN12-05-91"},
         MacroCase{"X %LAST %FIRST", "X SMITH JOHN"},
         MacroCase{"no macros here", "no macros here"},
-        MacroCase{"%", "%"}));
+        MacroCase{"%", "%"},
+        MacroCase{"DOOR.EXE %NODE %dropfile", "DOOR.EXE  "}));  // no node, no drop file
+
+TEST(Macros, NodeAndDropFile) {
+  CallerInfo c = John();
+  c.node = 12;
+  EXPECT_EQ(ExpandMacros("DOOR.EXE -n%node -d %DROPFILE", c, kCommandLineWidth, "/b/DOOR32.SYS"),
+            "DOOR.EXE -n12 -d /b/DOOR32.SYS");
+  EXPECT_TRUE(UsesDropFile("DOOR.EXE %DropFile"));
+  EXPECT_FALSE(UsesDropFile("DOOR.EXE %DROP FILE %NODE"));
+}
 
 // A caller chooses his own name (and the host copies the date and version
 // words as given), so no value may hold a macro that the line then expands:
 // every name inside every text value stays as typed.
 TEST(Macros, InsertedValuesAreNeverSearchedAgain) {
-  const std::string names[] = {"%ANSI", "%FIRST", "%LAST", "%HOTKEY",
-                               "%DATELASTON", "%NEWUSER", "%VER"};
+  const std::string names[] = {"%ANSI", "%FIRST",  "%LAST", "%HOTKEY",  "%DATELASTON",
+                               "%NEWUSER", "%VER", "%NODE", "%DROPFILE"};
   std::string CallerInfo::*const fields[] = {&CallerInfo::firstName, &CallerInfo::lastName,
                                              &CallerInfo::lastOnText, &CallerInfo::hostVersion};
-  const std::string line = "D F%FIRST L%LAST A%ANSI H%HOTKEY D%DATELASTON N%NEWUSER V%VER";
+  const std::string line =
+      "D F%FIRST L%LAST A%ANSI H%HOTKEY D%DATELASTON N%NEWUSER V%VER P%NODE %DROPFILE";
   for (const std::string& name : names) {
     for (auto field : fields) {
       for (const std::string& value : {name, "J" + name, name + "X", "%" + name}) {
         CallerInfo c = John();
+        c.node = 3;
         c.*field = value;
         std::string expected = "D F" + c.firstName + " L" + c.lastName + " AY HN D" +
-                               c.lastOnText + " NN V" + c.hostVersion;
-        EXPECT_EQ(ExpandMacros(line, c, 400), expected) << "value " << value;
+                               c.lastOnText + " NN V" + c.hostVersion + " P3 /n/%NODE/DOOR32.SYS";
+        EXPECT_EQ(ExpandMacros(line, c, 400, "/n/%NODE/DOOR32.SYS"), expected) << "value " << value;
       }
     }
   }

@@ -2,6 +2,9 @@
 // as argument words: a program gets them directly, a script through the
 // command interpreter as interpreter, script and words, so no shell ever
 // parses a name a caller typed.
+#include <optional>
+
+#include "menu/drop_files.h"
 #include "menu/macros.h"
 #include "menu/run_entry.h"
 #include "platform/dos_path.h"
@@ -32,17 +35,33 @@ bool Start(const std::string& line, std::size_t width) {
 
 }  // namespace
 
-void RunEntryProgram(std::string_view target, const CallerInfo& caller) {
+void RunEntryProgram(std::string_view target, const CallerInfo& caller,
+                     std::string_view hostMainDir) {
   char drive = platform::CurrentDrive();
   std::string directory = platform::CurrentDirectory();
   EntryRunPlan plan = PlanEntryRun(target, drive, directory);
+
+  // The drop files go into the shell's own directory (the node's), before
+  // anything moves; they are removed when dropFiles goes, after the run.
+  std::optional<EntryDropFiles> dropFiles;
+  std::string dropFilePath;
+  if (UsesDropFile(plan.line)) {
+    dropFiles.emplace(directory);
+    if (!dropFiles->Write(DropFileValuesOf(caller, hostMainDir))) {
+      runtime::SystemError("Unable to write ", dropFiles->failedPath(), false);
+      runtime::LineEnd();
+      return;
+    }
+    dropFilePath = dropFiles->door32Path();
+  }
+
   // A directory that cannot be changed to leaves the program in the
   // current one, without a message.
   if (!plan.directory.empty()) platform::ChangeDirectory(plan.directory);
   platform::SetCurrentDrive(plan.drive);
 
   runtime::WriteCoded("^C0^J^M^L");
-  std::string line = ExpandMacros(plan.line, caller, plan.width);
+  std::string line = ExpandMacros(plan.line, caller, plan.width, dropFilePath);
   bool started = Start(line, plan.width);
 
   // Back home before any message, so that the error log is written where

@@ -44,7 +44,10 @@ CommandSplit SplitCommand(std::string_view line);
 bool RunsDirectly(std::string_view line);
 
 // Runs the target with the caller's values in its macros, reporting what
-// cannot be started; the drive and directory are the same afterwards.
-void RunEntryProgram(std::string_view target, const CallerInfo& caller);
+// cannot be started; the drive and directory are the same afterwards. A
+// target that uses "%DROPFILE" gets drop files (which name the host main
+// directory) for the run.
+void RunEntryProgram(std::string_view target, const CallerInfo& caller,
+                     std::string_view hostMainDir);
 
 }  // namespace qov::menu

@@ -35,7 +35,7 @@ void RunMenu(const std::string& fileName, ShellState& state) {
         ShowFile(entry.target);
         break;
       case 'D':
-        RunEntryProgram(entry.target, state.caller);
+        RunEntryProgram(entry.target, state.caller, state.globals.hostMainDir);
         break;
       case 'M':
         ++globals.menuDepth;
