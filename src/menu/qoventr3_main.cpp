@@ -16,13 +16,16 @@ namespace {
 
 constexpr platform::ProgramInfo kInfo{
     "qoventr3", "QOVENTR3 v3.57",
-    "Usage: qoventr3 Ffirst Llast [AY] [HY] [NY] [Ddd-mm-yy] [Vversion] [CN]\n"
+    "Usage: qoventr3 Ffirst Llast [AY] [HY] [NY] [Ddd-mm-yy] [Vversion] [Pnode]\n"
+    "                [Slevel] [CN]\n"
     "The menu shell: the host starts it for a caller in the node's directory,\n"
     "and it shows the menus from QOVENTR3.MNU there until the caller leaves.\n"
     "  F, L       the caller's first and last name\n"
     "  AY HY NY   ANSI colour, hot keys, new caller\n"
     "  D          the date of the caller's last call\n"
     "  V          the host's version code (KM3: the member-list edition)\n"
+    "  P, S       the node number and the caller's access level (0 to 65535),\n"
+    "             for %NODE and the drop files of %DROPFILE\n"
     "  CN         no banner\n"
     "  --help     show this text\n"
     "  --version  show the version\n"

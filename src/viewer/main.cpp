@@ -8,7 +8,7 @@ namespace {
 
 constexpr qov::platform::ProgramInfo kInfo{
     "qovview3", "QOVVIEW3 v3.55",
-    "Usage: qovview3 [AY] [HY] [EY] [BY] [CN]\n"
+    "Usage: qovview3 [AY] [HY] [EY] [BY] [CN] [/DROP:path | /path]\n"
     "       qovview3 AE\n"
     "The file viewer door: offers the text files listed in QOVVIEW3.CNF (from\n"
     "the current directory or PATH) and searches one of them.\n"
@@ -16,6 +16,8 @@ constexpr qov::platform::ProgramInfo kInfo{
     "  BY         searches blocked\n"
     "  CN         no banner and no intro file\n"
     "  AE         convert a coded file into ANSI text\n"
+    "  /DROP:path a host's DOOR32.SYS or DOOR.SYS (a path beginning with / also\n"
+    "  /path      alone): colour and node; letter words win over it\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
     "Exit status: always 0.\n"};
