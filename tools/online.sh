@@ -43,7 +43,7 @@ fi
 
 cnf=$board/BBS/QOVNODE.CNF
 if [ ! -f "$cnf" ]; then
-  printf '%s\r\n' 'HOSTMAIN: C:\BBS' 'BOARD: C:\BBS' 'NODES: 4' 'NEWLEVEL: 5' \
+  printf '%s\r\n' 'HOSTMAIN: C:\BBS' 'BOARD: C:\BBS' 'LOGDIR: C:\BBS\LOGS' 'NODES: 4' 'NEWLEVEL: 5' \
     'VERSION: KM3' 'IDLE: 10' >"$cnf"
 fi
 
@@ -64,6 +64,7 @@ trap 'exit 0' INT TERM
    "EXEC:$build/bin/qovnode,nofork") &
 pids="$pids $!"
 echo "The board is online: telnet localhost $port"
+echo "(demo board: log on as JOHN SMITH, password HARBOUR, or sign up)"
 if [ -n "$web_port" ]; then
   websockify --web "$build/web" "127.0.0.1:$web_port" "127.0.0.1:$port" \
     >"$build/websockify.log" 2>&1 &
