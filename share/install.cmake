@@ -15,6 +15,12 @@ foreach(unit qov-nightly qov-lastcall)
                 ${CMAKE_SOURCE_DIR}/share/systemd/${unit}.timer
           DESTINATION ${CMAKE_INSTALL_DATADIR}/qov/systemd)
 endforeach()
+# The telnet line: a socket that starts one qovnode per call.
+configure_file(${CMAKE_SOURCE_DIR}/share/systemd/qovnode@.service.in
+               ${CMAKE_BINARY_DIR}/systemd/qovnode@.service @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/systemd/qovnode@.service
+              ${CMAKE_SOURCE_DIR}/share/systemd/qovnode.socket
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/qov/systemd)
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/share/examples/nightly.sh
         DESTINATION ${CMAKE_INSTALL_DATADIR}/qov/examples)
 install(FILES ${CMAKE_SOURCE_DIR}/share/examples/crontab

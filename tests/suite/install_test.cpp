@@ -19,7 +19,7 @@ namespace {
 
 const char* const kPrograms[] = {"qoventr3", "qovfind3", "qovview3", "qovmess3", "qovuser3",
                                  "qovfinf3", "qovlast3", "qovevnt3", "qovatyp3", "qovtype3",
-                                 "qovi3",    "tirvamol", "dagvisor"};
+                                 "qovi3",    "tirvamol", "dagvisor", "qovnode"};
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -126,7 +126,7 @@ TEST(ManPages, EachRendersWithItsSections) {
 // The pages of the files a sysop edits.
 TEST(ManPages, FilePagesRender) {
   for (const char* p : {"qov-menu", "qov-config", "qov-hostfiles", "qov-filelist", "qov-userhst",
-                        "qov-messageidx", "qov-hostlog"}) {
+                        "qov-messageidx", "qov-hostlog", "qov-node"}) {
     std::string page = std::string(QOV_SOURCE_DIR "/doc/") + p + ".5";
     RunResult r = Shell("MANWIDTH=80 MANPAGER=cat man --warnings -l " + ShellQuote(page));
     EXPECT_EQ(r.exitCode, 0) << p << ": " << r.err;
