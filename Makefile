@@ -7,7 +7,7 @@ PREFIX     ?= /usr/local
 DESTDIR    ?=
 
 .PHONY: all everything deps-build deps-test deps-fuzz deps-bench test test-sanitize \
-        fuzz fuzz-smoke demo online bench install uninstall clean
+        fuzz fuzz-smoke demo online web bench install uninstall clean
 
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 
@@ -65,8 +65,12 @@ bench: deps-bench all
 # Stripped programs, manual pages, systemd units, a skeleton board and the
 # batch examples under $(DESTDIR)$(PREFIX); uninstall removes what the last
 # install put there.
-install: all
+install: all web
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --strip
+
+# The browser page with its pinned terminal from the npm registry, in $(BUILD)/web.
+web:
+	tools/web-build.sh $(BUILD)
 
 uninstall:
 	tools/uninstall.sh $(BUILD)

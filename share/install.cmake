@@ -47,6 +47,16 @@ install(DIRECTORY ${CMAKE_BINARY_DIR}/skeleton/BBS
 install(FILES ${CMAKE_SOURCE_DIR}/share/board-README
         DESTINATION ${CMAKE_INSTALL_DATADIR}/qov/board RENAME README)
 
+# The bridge that serves the browser page and joins it to the telnet line.
+set(QOV_WEBDIR ${CMAKE_INSTALL_FULL_DATADIR}/qov/web)
+configure_file(${CMAKE_SOURCE_DIR}/share/systemd/qov-web.service.in
+               ${CMAKE_BINARY_DIR}/systemd/qov-web.service @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/systemd/qov-web.service DESTINATION ${CMAKE_INSTALL_DATADIR}/qov/systemd)
+
+# The browser page, once tools/web-build.sh has put it together with its
+# pinned terminal and font (make install does).
+install(DIRECTORY ${CMAKE_BINARY_DIR}/web/ DESTINATION ${CMAKE_INSTALL_DATADIR}/qov/web OPTIONAL)
+
 install(CODE "
   set(qov_record \"\$ENV{QOV_INSTALL_RECORD}\")
   if(NOT qov_record)
