@@ -46,6 +46,8 @@ struct GoodCase {
   std::uint16_t node;
 };
 
+void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.label; }
+
 class GoodDropFiles : public ::testing::TestWithParam<GoodCase> {};
 
 TEST_P(GoodDropFiles, GiveTheCaller) {
@@ -92,6 +94,8 @@ struct BadCase {
   std::string bytes;
   const char* fault;
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.label; }
 
 class DamagedDropFiles : public ::testing::TestWithParam<BadCase> {};
 

@@ -53,6 +53,7 @@ std::vector<std::string> Numbered(int n, const std::string& text = "Line ") {
 void MenuBoard(const Board& b) {
   b.WriteText("QOVENTR3.MNU", {"HOSTMAIN:" + b.dir(), "S;N;News;NEWS.TXT", "S;M;Missing;MISSING.TXT",
                                "D;G;Guess;doors/guess.sh %FIRST", "D;F;Find;doors/find.sh FJOHN LSMITH HY",
+                               "D;T;Third party;doors/guess.sh %DROPFILE",
                                "X;Q;Goodbye"});
   b.WriteText("NEWS.TXT", Numbered(45));
   b.MakeDir("doors");
@@ -126,6 +127,7 @@ std::vector<Prompt> Prompts() {
   p.push_back(P("MenuMore", MenuBoard, with("qoventr3", john), "N", "More? Y/N"));
   p.push_back(P("MenuReturn", MenuBoard, with("qoventr3", john), "NYY", "Press: [RETURN].."));
   p.push_back(P("MenuSystemError", MenuBoard, with("qoventr3", john), "M", "Press Return to continue."));
+  p.push_back(P("MenuDropFileDoor", MenuBoard, with("qoventr3", john), "T", "Type a word: "));
   p.push_back(P("MenuScriptDoor", MenuBoard, with("qoventr3", john), "G", "Type a word: "));
   p.push_back(P("MenuFinderDoor", MenuBoard, with("qoventr3", john), "F", "(Q)uit: "));
   // The file finder.
@@ -296,6 +298,7 @@ class Hangup : public ::testing::TestWithParam<Prompt> {
     for (const auto& [rel, bytes] : TakeSnapshot(board.dir())) {
       if (before.count(rel) || rel == "screen.dump") continue;
       EXPECT_EQ(rel.find("$$$"), std::string::npos) << how << ": scratch left: " << rel;
+      EXPECT_EQ(rel.find("QOVDROP"), std::string::npos) << how << ": drop file left: " << rel;
       EXPECT_FALSE(IsRewriteTemporary(rel)) << how << ": temporary left: " << rel;
     }
   }
