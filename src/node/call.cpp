@@ -516,11 +516,16 @@ int RunCall(const CallSetup& setup, NodeSlot& slot) {
     cfmakeraw(&raw);
     tcsetattr(0, TCSANOW, &raw);
   }
+  // The line goes non-blocking for the relay; a terminal shared with the
+  // login shell gets its flags back.
+  int inFlags = fcntl(0, F_GETFL), outFlags = fcntl(1, F_GETFL);
   int code;
   {
     Relay relay(setup, slot);
     code = relay.Run();
   }
+  if (inFlags >= 0) fcntl(0, F_SETFL, inFlags);
+  if (outFlags >= 0) fcntl(1, F_SETFL, outFlags);
   if (restore) tcsetattr(0, TCSANOW, &saved);
   return code;
 }
