@@ -301,6 +301,8 @@ void Relay::TakeSignals() {
   }
 }
 
+std::string Seconds(long long n) { return std::to_string(n) + (n == 1 ? " second" : " seconds"); }
+
 void Relay::CheckTimers() {
   long long now = NowMs();
   const NodeConfig& c = setup_.config;
@@ -315,7 +317,7 @@ void Relay::CheckTimers() {
     } else if (idle >= warnAt && !idleWarned_) {
       idleWarned_ = true;
       SayToLine("Are you still there? Without a key the line drops in " +
-                std::to_string((limit - idle + 999) / 1000) + " seconds.");
+                Seconds((limit - idle + 999) / 1000) + ".");
     }
   }
   if (c.timeLimitSeconds > 0) {
@@ -327,7 +329,7 @@ void Relay::CheckTimers() {
       dropped_ = true;
     } else if (used >= warnAt && !timeWarned_) {
       timeWarned_ = true;
-      SayToLine("This call ends in " + std::to_string((limit - used + 999) / 1000) + " seconds.");
+      SayToLine("This call ends in " + Seconds((limit - used + 999) / 1000) + ".");
     }
   }
 }

@@ -183,48 +183,66 @@ TEST(Qovnode, NodesAreTakenLowestFirstAndABusyBoardSaysSo) {
   ASSERT_TRUE(fourth.WaitForOutput("Node 1.", kPatienceMs)) << fourth.output();
 }
 
-TEST(Qovnode, HangUpOnTheSocketEndsTheWholeCallWithinASecond) {
-  NodeBoard nb({}, "sleep 1000 &\necho \"SLEEPER=$! SIZE=$(stty size)\"\nprintf 'ff:\\377.\\r\\n'\nread answer\n");
-  Child c;
-  ASSERT_TRUE(c.Start(nb.Call(true)));
-  // The offers: echo and suppress go-ahead from us, window size asked for.
-  ASSERT_TRUE(c.WaitForOutput(Iac({255, 251, 1}), kPatienceMs));
-  EXPECT_NE(c.output().find(Iac({255, 253, 31})), std::string::npos);
-  c.Send(Iac({255, 253, 1, 255, 253, 3, 255, 251, 3, 255, 251, 31}) +
-         Iac({255, 250, 31, 0, 100, 0, 30, 255, 240}));
-  ASSERT_TRUE(LogOn(c, "anna", "bell", "light"));
-  ASSERT_TRUE(c.WaitForOutput("SIZE=30 100", kPatienceMs)) << c.output();
-  ASSERT_TRUE(c.WaitForOutput("ff:" + Iac({255, 255}) + ".", kPatienceMs)) << c.output();
-  std::string out = c.output();
-  std::size_t at = out.find("SLEEPER=") + 8;
-  pid_t sleeper = static_cast<pid_t>(std::stol(out.substr(at)));
-  ASSERT_EQ(kill(sleeper, 0), 0);
+TEST(Qovnode, HangUpEndsTheWholeCallWithinASecond) {
+  // The socket closes, or the supervisor sends SIGHUP or SIGTERM.
+  for (int way : {0, SIGHUP, SIGTERM}) {
+    NodeBoard nb({}, "sleep 1000 &\necho \"SLEEPER=$! SIZE=$(stty size)\"\nprintf 'ff:\\377.\\r\\n'\nread answer\n");
+    Child c;
+    ASSERT_TRUE(c.Start(nb.Call(true)));
+    // The offers: echo and suppress go-ahead from us, window size asked for.
+    ASSERT_TRUE(c.WaitForOutput(Iac({255, 251, 1}), kPatienceMs));
+    EXPECT_NE(c.output().find(Iac({255, 253, 31})), std::string::npos);
+    c.Send(Iac({255, 253, 1, 255, 253, 3, 255, 251, 3, 255, 251, 31}) +
+           Iac({255, 250, 31, 0, 100, 0, 30, 255, 240}));
+    ASSERT_TRUE(LogOn(c, "anna", "bell", "light"));
+    ASSERT_TRUE(c.WaitForOutput("SIZE=30 100", kPatienceMs)) << c.output();
+    ASSERT_TRUE(c.WaitForOutput("ff:" + Iac({255, 255}) + ".", kPatienceMs)) << c.output();
+    std::string out = c.output();
+    std::size_t at = out.find("SLEEPER=") + 8;
+    pid_t sleeper = static_cast<pid_t>(std::stol(out.substr(at)));
+    ASSERT_EQ(kill(sleeper, 0), 0);
 
-  long long start = NowMs();
-  c.CloseInput();
-  std::optional<int> code = c.Wait(kPatienceMs);
-  long long took = NowMs() - start;
-  ASSERT_TRUE(code.has_value());
-  EXPECT_LT(took, 1000) << "the node took " << took << " ms";
-  EXPECT_NE(kill(sleeper, 0), 0) << "a process of the call outlived it";
-  std::vector<std::string> log = Lines(nb.b.Read("HOST.LOG"));
-  ASSERT_EQ(log.size(), 2u);
-  EXPECT_NE(log[1].find("| Elapsed"), std::string::npos);
-  users::UserRecord anna =
-      users::DecodeUserRecord(reinterpret_cast<const std::uint8_t*>(nb.b.Read("USER.HST").data()));
-  EXPECT_EQ(anna.lastCallDate.value, TodayPacked());
+    long long start = NowMs();
+    if (way == 0) {
+      c.CloseInput();
+    } else {
+      c.Signal(way);
+    }
+    std::optional<int> code = c.Wait(kPatienceMs);
+    long long took = NowMs() - start;
+    ASSERT_TRUE(code.has_value()) << way;
+    EXPECT_EQ(*code, 0) << way;
+    EXPECT_LT(took, 1000) << "the node took " << took << " ms after " << way;
+    EXPECT_NE(kill(sleeper, 0), 0) << "a process of the call outlived it after " << way;
+    std::vector<std::string> log = Lines(nb.b.Read("HOST.LOG"));
+    ASSERT_EQ(log.size(), 2u) << way;
+    EXPECT_NE(log[1].find("| Elapsed"), std::string::npos);
+    users::UserRecord anna =
+        users::DecodeUserRecord(reinterpret_cast<const std::uint8_t*>(nb.b.Read("USER.HST").data()));
+    EXPECT_EQ(anna.lastCallDate.value, TodayPacked());
+    RunSpec list;
+    list.program = "qovnode";
+    list.args = {"/W"};
+    EXPECT_EQ(nb.b.Run(list).out, "No node is in use.\n");
+  }
 }
 
-TEST(Qovnode, IdleCallersAreWarnedThenDropped) {
-  NodeBoard nb({"IDLE: 2S"});
-  Child c;
-  ASSERT_TRUE(c.Start(nb.Call()));
-  ASSERT_TRUE(LogOn(c, "anna", "bell", "light"));
-  ASSERT_TRUE(c.WaitForOutput("NODE=1", kPatienceMs));
-  ASSERT_TRUE(c.WaitForOutput("Are you still there?", kPatienceMs)) << c.output();
-  ASSERT_TRUE(c.WaitForOutput("No key for too long", kPatienceMs)) << c.output();
-  ASSERT_TRUE(c.Wait(kPatienceMs).has_value());
-  EXPECT_EQ(Lines(nb.b.Read("HOST.LOG")).size(), 2u);
+TEST(Qovnode, IdleCallersAndLongCallsAreWarnedThenDropped) {
+  struct Row {
+    std::string setting, warning, end;
+  };
+  for (const Row& r : {Row{"IDLE: 2S", "Are you still there?", "No key for too long"},
+                       Row{"TIMELIMIT: 2S", "This call ends in 1 second.", "The time for this call is up."}}) {
+    NodeBoard nb({r.setting});
+    Child c;
+    ASSERT_TRUE(c.Start(nb.Call()));
+    ASSERT_TRUE(LogOn(c, "anna", "bell", "light"));
+    ASSERT_TRUE(c.WaitForOutput("NODE=1", kPatienceMs));
+    ASSERT_TRUE(c.WaitForOutput(r.warning, kPatienceMs)) << c.output();
+    ASSERT_TRUE(c.WaitForOutput(r.end, kPatienceMs)) << c.output();
+    ASSERT_TRUE(c.Wait(kPatienceMs).has_value());
+    EXPECT_EQ(Lines(nb.b.Read("HOST.LOG")).size(), 2u);
+  }
 }
 
 TEST(Qovnode, HostileBytesStayOnTheirLine) {
