@@ -36,6 +36,14 @@ std::vector<std::string> First(std::vector<std::string> lines, std::size_t count
   return lines;
 }
 
+// A test's name from its case's label: letters and digits, "_" for the rest.
+constexpr auto CaseName = [](const auto& info) {
+  std::string name;
+  for (char c : std::string(info.param.label))
+    name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+};
+
 struct GoodCase {
   const char* label;
   std::string bytes;
@@ -83,11 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                  DropFileLayout::DoorSys, "John Smith", 10, true, 3},
         GoodCase{"high bytes are letters", FileOf(Door32("J\x81rgen M\x94ller")),
                  DropFileLayout::Door32Sys, "J\x81rgen M\x94ller", 10, true, 3}),
-    [](const auto& info) {
-      std::string name;
-      for (char c : std::string(info.param.label)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-      return name;
-    });
+    CaseName);
 
 struct BadCase {
   const char* label;
@@ -150,11 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 15 (the security level) is not a number from 0 to 65535"},
         BadCase{"door.sys name with a bell", Replace(DoorSys(), 10, "Bob\a"),
                 "line 10 (the full name) holds control characters"}),
-    [](const auto& info) {
-      std::string name;
-      for (char c : std::string(info.param.label)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-      return name;
-    });
+    CaseName);
 
 TEST(DropFile, NamesSplitAtTheFirstBlank) {
   struct {
