@@ -139,4 +139,18 @@ TEST(FinderDropFile, AFileThatCannotBeUsedIsReportedAndGivesLevelZero) {
   }
 }
 
+TEST(FinderDropFile, NamesFromTheFileAreMatchedLiterallyInMemberLists) {
+  HostBoard b;
+  b.WriteText("FILES.HST", {"club;0;Club;CLUB.LST"});
+  b.WriteText("club/XXXXXXXX.XXX", {ListLine("SECRET  .ZIP")});
+  b.WriteText("CLUB.LST", {"JOHN SMITH"});
+  for (const auto& [name, member] : {std::pair<std::string, bool>{"john smith", true},
+                                     {"* *", false}, {"J?HN SM?TH", false}}) {
+    b.WriteBytes("DROP.SYS", Door32(name, "0", "0"));
+    std::string out = b.Find({"HY", "V5M", b.Path("DROP.SYS")}, "SZIP\rQ").out;
+    EXPECT_EQ(out.find("SECRET  .ZIP") != std::string::npos, member) << name << "\n" << out;
+    EXPECT_EQ(out.find("Members only!") != std::string::npos, !member) << name;
+  }
+}
+
 }  // namespace
