@@ -12,6 +12,34 @@
 
 namespace qov::test {
 
+// A line typed in the terminal, RETURN at its end.
+inline void TypeLine(TmuxSession& t, const std::string& text) {
+  t.SendText(text);
+  t.SendKeys({"Enter"});
+}
+
+// The first steps of a logon in a real terminal: the colour question (the
+// terminal answered the cursor question, so colour is the offered default)
+// and the caller's name.
+inline bool GiveName(TmuxSession& t, const std::string& colourKey, const std::string& first,
+                     const std::string& last) {
+  if (!t.WaitFor("ANSI colours? [Y/n]", kPatienceMs)) return false;
+  t.SendText(colourKey);
+  if (!t.WaitFor("Your first name:")) return false;
+  TypeLine(t, first);
+  if (!t.WaitFor("Your last name:")) return false;
+  TypeLine(t, last);
+  return true;
+}
+
+// A whole logon of a known caller, up to the shell's menu.
+inline bool LogOnInTerminal(TmuxSession& t, const std::string& colourKey, const std::string& first,
+                            const std::string& last, const std::string& password) {
+  if (!GiveName(t, colourKey, first, last) || !t.WaitFor("Password:")) return false;
+  TypeLine(t, password);
+  return t.WaitFor("F - Find files");
+}
+
 struct LineBoard {
   Board b;
   explicit LineBoard(int nodes = 4, const std::string& idle = "5") {

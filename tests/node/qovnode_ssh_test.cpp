@@ -52,18 +52,7 @@ TEST(QovnodeSsh, RealClientLogsOnThroughSshd) {
                       " -o StrictHostKeyChecking=no -o UserKnownHostsFile=/dev/null -o BatchMode=yes"
                       " -o LogLevel=ERROR root@127.0.0.1",
                   keys.dir());
-    ASSERT_TRUE(t.WaitFor("ANSI colours? [Y/n]", 15000)) << t.Capture() << sshd.output();
-    t.SendText("y");
-    ASSERT_TRUE(t.WaitFor("Your first name:"));
-    t.SendText("John");
-    t.SendKeys({"Enter"});
-    ASSERT_TRUE(t.WaitFor("Your last name:"));
-    t.SendText("Smith");
-    t.SendKeys({"Enter"});
-    ASSERT_TRUE(t.WaitFor("Password:"));
-    t.SendText("secret");
-    t.SendKeys({"Enter"});
-    ASSERT_TRUE(t.WaitFor("F - Find files")) << t.Capture();
+    ASSERT_TRUE(LogOnInTerminal(t, "y", "John", "Smith", "secret")) << t.Capture() << sshd.output();
     EXPECT_EQ(t.Capture().find("secret"), std::string::npos);
     t.SendText("F");
     ASSERT_TRUE(t.WaitFor("(Q)uit:")) << t.Capture();

@@ -48,23 +48,13 @@ TEST(QovnodeTelnet, RealClientSignsUpSearchesAndDrops) {
 
   {
     TmuxSession t("telnet 127.0.0.1 " + std::to_string(port), lb.node());
-    // The terminal answered the cursor question: colour is offered as the default.
-    ASSERT_TRUE(t.WaitFor("ANSI colours? [Y/n]", kPatienceMs)) << t.Capture();
-    t.SendText("y");
-    ASSERT_TRUE(t.WaitFor("Your first name:")) << t.Capture();
-    t.SendText("Mary");
-    t.SendKeys({"Enter"});
-    ASSERT_TRUE(t.WaitFor("Your last name:"));
-    t.SendText("Jones");
-    t.SendKeys({"Enter"});
+    ASSERT_TRUE(GiveName(t, "y", "Mary", "Jones")) << t.Capture();
     ASSERT_TRUE(t.WaitFor("Sign up as a new caller?")) << t.Capture();
     t.SendText("y");
     ASSERT_TRUE(t.WaitFor("Choose a password"));
-    t.SendText("harbour");
-    t.SendKeys({"Enter"});
+    TypeLine(t, "harbour");
     ASSERT_TRUE(t.WaitFor("Type it once more"));
-    t.SendText("harbour");
-    t.SendKeys({"Enter"});
+    TypeLine(t, "harbour");
     ASSERT_TRUE(t.WaitFor("without RETURN?"));
     t.SendText("y");
     ASSERT_TRUE(t.WaitFor("F - Find files")) << t.Capture();
@@ -74,10 +64,8 @@ TEST(QovnodeTelnet, RealClientSignsUpSearchesAndDrops) {
     ASSERT_TRUE(t.WaitFor("(Q)uit:")) << t.Capture();
     t.SendText("S");
     ASSERT_TRUE(t.WaitFor("Search string")) << t.Capture();
-    t.SendText("chess");
-    t.SendKeys({"Enter"});
+    TypeLine(t, "chess");
     ASSERT_TRUE(t.WaitFor("A game of kings")) << t.Capture();
-    std::string screen = t.Capture();
     t.SendText("Q");
     ASSERT_TRUE(t.WaitFor("G - Goodbye")) << t.Capture();
     t.SendText("G");
@@ -87,18 +75,7 @@ TEST(QovnodeTelnet, RealClientSignsUpSearchesAndDrops) {
 
   {
     TmuxSession t("telnet 127.0.0.1 " + std::to_string(port), lb.node());
-    ASSERT_TRUE(t.WaitFor("ANSI colours? [Y/n]", kPatienceMs)) << t.Capture();
-    t.SendText("n");
-    ASSERT_TRUE(t.WaitFor("Your first name:"));
-    t.SendText("mary");
-    t.SendKeys({"Enter"});
-    ASSERT_TRUE(t.WaitFor("Your last name:"));
-    t.SendText("jones");
-    t.SendKeys({"Enter"});
-    ASSERT_TRUE(t.WaitFor("Password:"));
-    t.SendText("HARBOUR");
-    t.SendKeys({"Enter"});
-    ASSERT_TRUE(t.WaitFor("F - Find files")) << t.Capture();
+    ASSERT_TRUE(LogOnInTerminal(t, "n", "mary", "jones", "HARBOUR")) << t.Capture();
     t.SendText("F");
     ASSERT_TRUE(t.WaitFor("(Q)uit:")) << t.Capture();
     ASSERT_FALSE(sweep::RunningIn(lb.b.Path("board")).empty());
