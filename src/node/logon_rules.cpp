@@ -120,6 +120,7 @@ std::optional<CursorReport> ParseCursorReport(std::string_view bytes) {
   for (std::size_t i = 2; i < bytes.size() && i < 16; ++i) {
     char c = bytes[i];
     if (c >= '0' && c <= '9') {
+      if (*field > 9999) return std::nullopt;  // no screen is that large
       *field = *field * 10 + (c - '0');
       digits = true;
     } else if (c == ';' && field == &r.row && digits) {

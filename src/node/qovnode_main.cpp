@@ -13,6 +13,7 @@
 #include "node/node_config.h"
 #include "node/node_slots.h"
 #include "platform/batch_run.h"
+#include "platform/cp437.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -78,7 +79,9 @@ int ListNodes(const node::NodeConfig& config) {
     char since[32] = "";
     std::tm tm{};
     if (n.since > 0 && localtime_r(&n.since, &tm)) std::strftime(since, sizeof since, "%d-%m-%y %H:%M", &tm);
-    std::string caller = n.caller.empty() ? "(logging on)" : n.caller;
+    // Names are CP437 text; the sysop's terminal gets them as UTF-8, so no
+    // byte of a name can act as a control of an 8-bit terminal.
+    std::string caller = n.caller.empty() ? "(logging on)" : platform::Cp437ToUtf8(n.caller);
     std::printf("%4d  %-41s  %s\n", n.node, caller.c_str(), since);
   }
   return 0;
