@@ -65,8 +65,10 @@ bool WriteMenusAndTexts(BoardWriter& w) {
   ok = ok && w.Text("BBS/SYSOP.MNU",
                     {"HEAD:^X4^ISysop menu",
                      "PROMPT:^X4^ISysop: ^C0",
-                     "D;M;Message base, all messages;SYSOP\\QOVMESS3.EXE /A",
+                     // New mail first: reading it (here or with all messages)
+                     // marks it received.
                      "D;W;Message base, new mail only;SYSOP\\QOVMESS3.EXE",
+                     "D;M;Message base, all messages;SYSOP\\QOVMESS3.EXE /A",
                      "D;U;User file;SYSOP\\QOVUSER3.EXE",
                      "D;L;Compile the Utilities list;SYSOP\\QOVFINF3.EXE C:\\FILES\\UTILS",
                      "D;A;Convert the news to ANSI;DOORS\\QOVATYP3.EXE C:\\BBS\\TEXT\\NEWS.TXT "
@@ -195,10 +197,12 @@ bool WriteBulletinSources(BoardWriter& w) {
                     elapsed("10:47", "01", "06"), logon("11:15 " + date, "ANNA BELL", "28800"),
                     "11:16 | Searched the file areas", elapsed("11:39", "00", "24")});
   // The template of the last-caller bulletin, with its running caller number.
+  // A colour code takes up to two digits: before a number it is written
+  // with two of its own (^X07), so the number's first digit stays text.
   ok = ok && w.Text("BBS/TEXT/QOVLAST3.CNF",
                     {"^X3The last caller was ^X7%FIRST %LAST^X3, who logged on",
-                     "^X3at ^X7%TIME^X3 and stayed for ^X7%DURATION^X3 minutes.",
-                     "^X3Our caller number ^X7%CALLERNUM^X3.^C0",
+                     "^X3at ^X07%TIME^X3 and stayed for ^X07%DURATION^X3 minutes.",
+                     "^X3Our caller number ^X07%CALLERNUM^X3.^C0",
                      "NC:1232   MARY JONES 09:41 " + date});
 
   // The dates files: the sysop's own and this month's, with lines for today.

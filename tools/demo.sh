@@ -64,17 +64,17 @@ compile GAMES 'F%s\rE%s\rCDFFFQQY' 'BLOCKS*' 'Falling blocks: fit them into rows
 compile SYSOP 'F%s\rE%s\rF%s\rTQY' 'NODELIST*' 'The nodes of the network, this week' \
   'BBSKIT*'
 
-# The viewer's two master lists: every area's list under its name, and the
-# lines of the files marked new.
+# The viewer's two master lists, which every caller may read: the list of
+# each open area under its name, and the lines of their files marked new.
+# The sysops' shelf is for its members only, so neither list shows it.
 {
   printf '^X3Utilities and archivers^C0\r\n'
   cat "$board/FILES/UTILS/XXXXXXXX.XXX"
   printf '\r\n^X3Games^C0\r\n'
   cat "$board/FILES/GAMES/XXXXXXXX.XXX"
-  printf "\\r\\n^X3The sysops' shelf^C0\\r\\n"
-  cat "$board/FILES/SYSOP/XXXXXXXX.XXX"
 } >"$bbs/TEXT/ALLFILES.TXT"
-cat "$board"/FILES/*/XXXXXXXX.XXX | { grep -F 'K^C05+' || true; } >"$bbs/TEXT/NEWFILES.TXT"
+cat "$board/FILES/UTILS/XXXXXXXX.XXX" "$board/FILES/GAMES/XXXXXXXX.XXX" |
+  { grep -F 'K^C05+' || true; } >"$bbs/TEXT/NEWFILES.TXT"
 
 # The bulletins, as the nightly jobs make them.
 (cd "$bbs" && "$bin/qovlast3" 'C:\BBS\LOGS' 'C:\BBS\TEXT' >>"$log" 2>&1)

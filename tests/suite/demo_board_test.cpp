@@ -1,0 +1,66 @@
+// What the demo board's setup leaves for its callers: the bulletins read
+// right through the caller's own renderer, and the viewer's master lists,
+// which every caller may read, hold no members-only area.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "harness/board.h"
+
+using namespace qov::test;
+
+namespace {
+
+class DemoBoard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RunSpec spec;
+    spec.program = "/bin/sh";
+    spec.args = {QOV_SOURCE_DIR "/tools/demo.sh", QOV_BUILD_DIR, "--setup-only"};
+    spec.env = {{"QOV_DEMO_DIR", scratch.Path("demo")}};
+    spec.timeoutMs = 60000;
+    RunResult r = scratch.Run(spec);
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  }
+  Board scratch;
+};
+
+TEST_F(DemoBoard, LastCallerBulletinShowsItsNumbersWhole) {
+  RunSpec spec;
+  spec.program = "qovatyp3";
+  spec.args = {"LASTCALL.TXT", scratch.Path("demo/BBS"), "CN"};
+  spec.cwd = "demo/BBS/TEXT";
+  spec.input = "\r";
+  RunResult r = scratch.Run(spec);
+  for (const char* text : {"The last caller was ANNA BELL, who logged on\r\nat 11:15 ",
+                           " and stayed for 24 minutes.\r\n", "Our caller number 1233.\r\n"}) {
+    EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
+  }
+}
+
+TEST_F(DemoBoard, MasterListsHoldOnlyTheOpenAreas) {
+  for (const char* list : {"ALLFILES.TXT", "NEWFILES.TXT"}) {
+    std::string text = scratch.Read(std::string("demo/BBS/TEXT/") + list);
+    EXPECT_FALSE(text.empty()) << list;
+    for (const char* shelf : {"NODELIST", "BBSKIT", "sysops' shelf"}) {
+      EXPECT_EQ(text.find(shelf), std::string::npos) << list << " shows " << shelf;
+    }
+  }
+  std::string all = scratch.Read("demo/BBS/TEXT/ALLFILES.TXT");
+  for (const char* open : {"TERMINAL.ZIP", "BLOCKS  .ZIP", "Games"}) {
+    EXPECT_NE(all.find(open), std::string::npos) << open;
+  }
+}
+
+// New mail comes before all messages in the sysop menu: reading a message
+// marks it received, so the other order would find no new mail.
+TEST_F(DemoBoard, NewMailComesBeforeAllMessages) {
+  std::string menu = scratch.Read("demo/BBS/SYSOP.MNU");
+  std::size_t newMail = menu.find("D;W;Message base, new mail only;");
+  std::size_t all = menu.find("D;M;Message base, all messages;");
+  ASSERT_NE(newMail, std::string::npos);
+  ASSERT_NE(all, std::string::npos);
+  EXPECT_LT(newMail, all);
+}
+
+}  // namespace
