@@ -57,11 +57,7 @@ install(FILES ${CMAKE_BINARY_DIR}/systemd/qov-web.service DESTINATION ${CMAKE_IN
 # pinned terminal and font (make install does).
 install(DIRECTORY ${CMAKE_BINARY_DIR}/web/ DESTINATION ${CMAKE_INSTALL_DATADIR}/qov/web OPTIONAL)
 
-install(CODE "
-  set(qov_record \"\$ENV{QOV_INSTALL_RECORD}\")
-  if(NOT qov_record)
-    set(qov_record \"${CMAKE_BINARY_DIR}\")
-  endif()
+install(CODE "${QOV_INSTALL_RECORD_CODE}
   set(qov_lines \"\")
   foreach(f \${CMAKE_INSTALL_MANIFEST_FILES})
     string(APPEND qov_lines \"\$ENV{DESTDIR}\${f}\\n\")
