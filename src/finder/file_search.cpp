@@ -59,12 +59,18 @@ bool SearchList(const std::string& listPath, const runtime::SearchPattern& patte
   platform::LineReader reader(listPath, kListLineWidth);
   std::string line;
   unsigned sincePoll = 0;
-  while (reader.Next(line)) {
+  // A text that begins with letters is looked for in whole stretches of the
+  // list: only the lines that hold those letters are read one by one.
+  const platform::WildcardPattern& compiled = pattern.compiled;
+  const bool skipping = !pattern.matchAll && compiled.HasLeadingLiterals();
+  auto place = [&compiled](std::string_view bytes) { return compiled.FirstPlace(bytes); };
+  while (skipping ? reader.NextWith(line, place) : reader.Next(line)) {
     if (runtime::LineMatches(line, pattern)) {
       out.Line(line);
       areaFound = true;
     }
-    if (++sincePoll == kBreakPollLines) {
+    // A skipped stretch comes back as an empty piece.
+    if (++sincePoll == kBreakPollLines || (skipping && line.empty())) {
       sincePoll = 0;
       if (platform::HangupPending()) platform::ExitProgram(0);
       runtime::CheckBreak();

@@ -57,6 +57,73 @@ bool LineReader::Fill() {
   return true;
 }
 
+bool LineReader::FillKeeping(std::size_t from) {
+  std::size_t kept = chunk_.size() - from;
+  if (ended_ || !file_.isOpen()) {
+    ended_ = true;
+    chunk_.erase(0, from);
+    chunkStart_ += from;
+    pos_ = 0;
+    return false;
+  }
+  chunkStart_ += from;
+  std::memmove(chunk_.data(), chunk_.data() + from, kept);
+  chunk_.resize(kept + kChunk);
+  long got = file_.Read(chunk_.data() + kept, kChunk);
+  if (got <= 0) {
+    failed_ = got < 0;
+    ended_ = true;
+    got = 0;
+  }
+  chunk_.resize(kept + static_cast<std::size_t>(got));
+  pos_ = 0;
+  return got > 0;
+}
+
+std::size_t LineReader::PieceStart(std::size_t at) const {
+  // The line begins after the last line end before at; without one, at
+  // the piece where reading stands.
+  std::size_t lineStart = pos_;
+  const char* p = chunk_.data() + pos_;
+  std::size_t n = at - pos_;
+  for (int c : {int{'\r'}, int{'\n'}}) {
+    if (const void* hit = n ? ::memrchr(p, c, n) : nullptr) {
+      lineStart = std::max(lineStart,
+                           pos_ + static_cast<std::size_t>(static_cast<const char*>(hit) - p) + 1);
+    }
+  }
+  return lineStart + (at - lineStart) / bufferSize_ * bufferSize_;
+}
+
+bool LineReader::NextWithFinder(std::string& line,
+                                std::size_t (*find)(const void*, std::string_view),
+                                const void* finder) {
+  line.clear();
+  if (pos_ >= chunk_.size() && !Fill()) return false;
+  // A ^Z ends the file: nothing behind it is looked at.
+  std::size_t end = chunk_.size();
+  if (const void* z = std::memchr(chunk_.data() + pos_, 26, end - pos_))
+    end = static_cast<std::size_t>(static_cast<const char*>(z) - chunk_.data());
+  std::size_t place = pos_ + find(finder, std::string_view(chunk_).substr(pos_, end - pos_));
+  if (place < end) {
+    pos_ = PieceStart(place);
+    return Next(line);
+  }
+  if (end < chunk_.size()) {
+    pos_ = end;
+    return Next(line);
+  }
+  // Nothing here. The piece the stretch ends in may go on in the next
+  // chunk, and a place may lie across the two: it is read again with it.
+  if (ended_) {
+    pos_ = chunk_.size();
+    return false;
+  }
+  std::size_t keep = PieceStart(end);
+  if (!FillKeeping(keep) && chunk_.empty()) return false;
+  return true;
+}
+
 // The next byte without taking it, or -1 at the end.
 int LineReader::Peek() {
   if (pos_ >= chunk_.size() && !Fill()) return -1;

@@ -34,6 +34,17 @@ class LineReader {
   bool isOpen() const { return file_.isOpen(); }
   // The next line or piece, without its line end. False at the end of the file.
   bool Next(std::string& line);
+  // Like Next, but skips unread every line or piece in which the finder
+  // sees no place that a wanted line needs: given a stretch of bytes, the
+  // finder returns the offset of the first such place wholly inside it, or
+  // the stretch's size. Returns an empty piece after each large stretch
+  // skipped, so that a caller may look at its console meanwhile.
+  template <typename Finder>
+  bool NextWith(std::string& line, const Finder& finder) {
+    return NextWithFinder(line, [](const void* f, std::string_view bytes) {
+      return (*static_cast<const Finder*>(f))(bytes);
+    }, &finder);
+  }
   // The offset from the start of the file (or bytes) of the first byte of
   // the line last returned by Next, for callers that rewrite a line in place.
   std::uint64_t lineStart() const { return lineStart_; }
@@ -42,7 +53,13 @@ class LineReader {
 
  private:
   bool Fill();
+  // Fill, keeping the bytes from chunk_[from] in front of the new ones.
+  bool FillKeeping(std::size_t from);
   int Peek();
+  // Where the piece holding chunk_[at] begins, seen from pos_.
+  std::size_t PieceStart(std::size_t at) const;
+  bool NextWithFinder(std::string& line, std::size_t (*find)(const void*, std::string_view),
+                      const void* finder);
 
   File file_;
   std::size_t bufferSize_;

@@ -88,4 +88,40 @@ TEST(LineReader, TellsWhereEachLineStarts) {
   std::filesystem::remove_all(dir);
 }
 
+// Skipping to the pieces that hold a word finds every piece Next finds
+// with it, at the same offsets: words at the end of a read chunk and across
+// it, after a CR that ends a chunk, in long lines cut into pieces (a word
+// across two pieces is in neither), and none after a ^Z.
+TEST(LineReader, SkipsToThePiecesThatHoldAWord) {
+  const std::string word = "QUASAR";
+  auto finder = [&word](std::string_view bytes) { return std::min(bytes.find(word), bytes.size()); };
+  std::string bytes;
+  auto line = [&bytes](const std::string& text, const char* end) { bytes += text + end; };
+  for (int i = 0; bytes.size() < 65536 - 40; ++i) line("line " + std::to_string(i) + " of text", i % 3 ? "\r\n" : "\n");
+  line(std::string(65536 - 3 - bytes.size(), 'a') + "QUASAR across the first chunk's end", "\r\n");
+  for (int i = 0; bytes.size() < 2 * 65536 - 1; ++i) line("b", "\r\n");
+  bytes.resize(2 * 65536 - 1);
+  bytes += "\r\nQUASAR after a CR at a chunk's end\r\n";
+  line(std::string(126, 'c') + "QUASAR" + std::string(300, 'c') + "QUASAR", "\r\n");  // across pieces, then whole
+  line(std::string(129 * 3 - 3, 'd') + "QUASAR", "\n");  // across the third and fourth pieces
+  line("lower quasar is no match, QUASAR is", "\r");
+  line("last QUASAR", "\x1a");
+  line("QUASAR after the end", "\r\n");
+
+  char tmpl[] = "/tmp/qovlines-XXXXXX";
+  std::string dir = mkdtemp(tmpl);
+  std::ofstream(dir + "/f", std::ios::binary) << bytes;
+  std::vector<std::pair<std::string, std::uint64_t>> want, got;
+  LineReader all(dir + "/f", 129);
+  std::string piece;
+  while (all.Next(piece))
+    if (piece.find(word) != std::string::npos) want.emplace_back(piece, all.lineStart());
+  LineReader skipping(dir + "/f", 129);
+  while (skipping.NextWith(piece, finder))
+    if (piece.find(word) != std::string::npos) got.emplace_back(piece, skipping.lineStart());
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(want.size(), 5u);
+}
+
 }  // namespace

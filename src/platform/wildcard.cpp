@@ -120,6 +120,15 @@ bool WildcardPattern::Matches(std::string_view text) const {
   return true;
 }
 
+bool WildcardPattern::HasLeadingLiterals() const {
+  return leadingStar_ && !segments_.empty() && !tokens_[segments_[0].first].anyOne;
+}
+
+std::size_t WildcardPattern::FirstPlace(std::string_view text) const {
+  std::size_t at = Find(segments_[0], text, 0, text.size());
+  return at == kNone ? text.size() : at;
+}
+
 bool WildcardMatch(std::string_view text, std::string_view pattern) {
   thread_local WildcardPattern compiled("");
   compiled.Assign(pattern);

@@ -18,6 +18,13 @@ class WildcardPattern {
   // Reads another pattern, keeping the room already taken.
   void Assign(std::string_view pattern);
   bool Matches(std::string_view text) const;
+  // True when the pattern begins with a star and then a character that is
+  // not "?": every text it matches holds its first run of literals, which
+  // FirstPlace can look for in a long stretch of text at once.
+  bool HasLeadingLiterals() const;
+  // With HasLeadingLiterals: the leftmost place in text where the first run
+  // between stars matches whole, or text.size() when there is none.
+  std::size_t FirstPlace(std::string_view text) const;
 
  private:
   struct Token {
