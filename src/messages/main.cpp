@@ -108,6 +108,7 @@ void VisitArea(Tool& tool) {
 int main(int argc, char** argv) {
   pf::HandleStandardOptions(argc, argv, kProgramInfo);
   pf::SetBreakPolicy(pf::BreakPolicy::Ignore);
+  pf::UseLocalTerminal();
   pf::StartScreen();
   Tool tool;
   tool.settings = ReadSettings();

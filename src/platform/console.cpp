@@ -6,6 +6,7 @@
 #include "platform/console.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <signal.h>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -20,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/cp437.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
@@ -43,10 +46,13 @@ volatile sig_atomic_t breakPolicy = static_cast<int>(BreakPolicy::Flag);
 volatile sig_atomic_t rawActive = 0;
 struct termios savedMode;
 void (*keyWaitHook)() = nullptr;
+bool (*keyHold)() = nullptr;
+volatile sig_atomic_t resized = 0;
 
 struct Console {
   bool initialised = false;
   bool utf8 = false;
+  bool localTerminal = false;  // a sysop tool's terminal: no raw 128-159
   std::string out;
   // The named file standing in for standard output: a crash-safe rewrite
   // (the old file stays until the output is complete), or for a device
@@ -68,7 +74,14 @@ struct Console {
 
 Console& C();
 
+bool HasUtf8(std::string_view value) {
+  std::string upper = AsciiUpper(value);
+  return upper.find("UTF-8") != std::string::npos || upper.find("UTF8") != std::string::npos;
+}
+
 void OnHangup(int) { hangup = 1; }
+
+void OnResize(int) { resized = 1; }
 
 void OnInterrupt(int) {
   if (breakPolicy == static_cast<int>(BreakPolicy::Exit)) {
@@ -197,6 +210,8 @@ void ConsoleWrite(std::string_view bytes) {
   Console& c = C();
   if (c.utf8 && !c.redirected()) {
     AppendLocalForm(c, bytes);
+  } else if (c.localTerminal && !c.redirected()) {
+    c.out += Cp437ToRawTerminal(bytes);
   } else {
     c.out.append(bytes);
   }
@@ -255,7 +270,23 @@ bool RestoreConsoleOutput() {
   return ok;
 }
 
+bool TerminalWantsUtf8() {
+  std::string charset = GetEnv("QOV_CHARSET");
+  if (!charset.empty()) return HasUtf8(charset);
+  // Asked without changing the program's own locale, which stays "C".
+  std::string was = std::setlocale(LC_CTYPE, nullptr);
+  bool utf8 = std::setlocale(LC_CTYPE, "") && std::string_view(nl_langinfo(CODESET)) == "UTF-8";
+  std::setlocale(LC_CTYPE, was.c_str());
+  return utf8;
+}
+
 bool ConsoleUtf8() { return C().utf8; }
+
+void UseLocalTerminal() {
+  Console& c = C();
+  c.utf8 = TerminalWantsUtf8();
+  c.localTerminal = true;
+}
 
 void SetBreakPolicy(BreakPolicy policy) {
   C();
@@ -274,6 +305,38 @@ void SetBreakFlag(bool value) { breakFlag = value ? 1 : 0; }
 
 void SetKeyWaitHook(void (*hook)()) { keyWaitHook = hook; }
 
+void SetKeyHold(bool (*held)()) {
+  C();
+  keyHold = held;
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sigemptyset(&sa.sa_mask);
+  sa.sa_handler = held ? OnResize : SIG_DFL;  // no SA_RESTART: a key wait wakes up
+  sigaction(SIGWINCH, &sa, nullptr);
+}
+
+namespace {
+
+// A resize runs the key-wait hook again, so the screen (or the notice that
+// stands in for it) follows the terminal at once.
+void FollowResize() {
+  if (!resized) return;
+  resized = 0;
+  if (keyWaitHook) keyWaitHook();
+}
+
+// While the keys are held, a key taken from the input acts on nothing:
+// Ctrl-C ends the program, any other key (an extended key with its scan
+// code) is dropped. True when the key was dropped.
+bool DropHeldKey(Console& c, int key) {
+  if (!keyHold || !keyHold()) return false;
+  if (key == 3) ExitProgram(0);
+  if (key == 0 && !c.keys.empty()) c.keys.pop_front();
+  return true;
+}
+
+}  // namespace
+
 int ReadKey(bool watchBreak) {
   Console& c = C();
   ConsoleFlush();
@@ -281,9 +344,11 @@ int ReadKey(bool watchBreak) {
   if (c.stdinTty) EnterRawMode();
   for (;;) {
     CheckHangup();
+    FollowResize();
     if (!c.keys.empty()) {
       int key = c.keys.front();
       c.keys.pop_front();
+      if (DropHeldKey(c, key)) continue;
       // A program that a break ends never takes Ctrl-C as a key.
       if (key == 3 && (watchBreak || breakPolicy == static_cast<int>(BreakPolicy::Exit))) {
         BreakEvent();
@@ -319,9 +384,20 @@ bool KeyWaiting() {
   Console& c = C();
   ConsoleFlush();
   if (keyWaitHook) keyWaitHook();
-  if (!c.keys.empty() || c.inputEnded) return true;
-  if (c.stdinTty) EnterRawMode();
-  ReadInput(0);
+  FollowResize();
+  if (c.keys.empty() && !c.inputEnded) {
+    if (c.stdinTty) EnterRawMode();
+    ReadInput(0);
+  }
+  while (!c.keys.empty()) {
+    int key = c.keys.front();
+    if (keyHold && keyHold()) {
+      c.keys.pop_front();
+      DropHeldKey(c, key);
+      continue;
+    }
+    break;
+  }
   return !c.keys.empty() || c.inputEnded;
 }
 

@@ -33,8 +33,18 @@ bool RedirectOutputToFile(std::string_view dosPath);
 // Closes the redirected file and switches back to the console; false when
 // the file could not be written completely (the old file then stays).
 [[nodiscard]] bool RestoreConsoleOutput();
-// True when QOV_CHARSET asks for UTF-8 output.
+// True when the local terminal takes UTF-8: QOV_CHARSET when it is set,
+// else the C library's character set for the locale of the environment
+// (LC_ALL, LC_CTYPE, LANG as setlocale reads them; a locale that is not
+// installed is the C locale, which is no UTF-8).
+bool TerminalWantsUtf8();
+// True when the output is translated to UTF-8 (QOV_CHARSET, or the local
+// terminal's locale after UseLocalTerminal).
 bool ConsoleUtf8();
+// For the sysop tools: the output goes to the local terminal, whose locale
+// chooses UTF-8 or raw bytes as for the local screen; raw bytes 128-159,
+// which such a terminal may take as 8-bit controls, go as plain letters.
+void UseLocalTerminal();
 
 // What Ctrl-C (the byte 3 read by a key read that watches for it, or the
 // signal SIGINT) does.
@@ -56,6 +66,11 @@ void SetBreakFlag(bool value);
 // Runs before every key wait (ReadKey, KeyWaiting), after the output is
 // flushed: the local screen puts itself on the terminal there.
 void SetKeyWaitHook(void (*hook)());
+// While held() is true (the local screen cannot be shown: a terminal too
+// small), no key reaches the program: Ctrl-C ends it, every other key is
+// dropped. A resize (SIGWINCH) runs the key-wait hook at once. Null ends
+// the hold and the watch on resizes.
+void SetKeyHold(bool (*held)());
 
 // Waits for one key, blocking (never polling). Returns its byte; an extended
 // key gives 0 and then its scan code on the next call. With watchBreak a

@@ -63,6 +63,18 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+char Cp437ForRawTerminal(unsigned char byte) {
+  // Ç ü é â ä à å ç ê ë è ï î ì Ä Å É æ Æ ô ö ò û ù ÿ Ö Ü ¢ £ ¥ ₧ ƒ
+  static constexpr char kPlain[] = "CueaaaaceeeiiiAAEaAooouuyOUcLYPf";
+  return byte >= 128 && byte < 160 ? kPlain[byte - 128] : static_cast<char>(byte);
+}
+
+std::string Cp437ToRawTerminal(std::string_view bytes) {
+  std::string out(bytes);
+  for (char& ch : out) ch = Cp437ForRawTerminal(static_cast<unsigned char>(ch));
+  return out;
+}
+
 std::string Cp437ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());

@@ -13,5 +13,12 @@ char32_t Cp437Glyph(unsigned char byte);
 void AppendUtf8(std::string& out, char32_t cp);
 // Translates bytes 128-255 to UTF-8; control bytes and ASCII pass unchanged.
 std::string Cp437ToUtf8(std::string_view bytes);
+// The byte a terminal that takes raw bytes is sent for a CP437 character:
+// 128-159 (the accented letters Ç to ƒ) are 8-bit controls to many such
+// terminals (0x9B opens a control sequence), so they go as the plain letter
+// nearest them; every other byte goes as it is.
+char Cp437ForRawTerminal(unsigned char byte);
+// Cp437ForRawTerminal over a whole text.
+std::string Cp437ToRawTerminal(std::string_view bytes);
 
 }  // namespace qov::platform

@@ -2,7 +2,6 @@
 // and the cursor, built into one string per frame.
 #include "platform/renderer.h"
 
-#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -35,7 +34,7 @@ void AppendGlyph(std::string& out, unsigned char ch, const RenderTarget& target)
   } else if (ch < 32 || ch == 127) {
     out += RawStandIn(ch);
   } else {
-    out += static_cast<char>(ch);
+    out += Cp437ForRawTerminal(ch);
   }
 }
 
@@ -49,10 +48,6 @@ const char* ShapeSequence(CursorShape shape) {
   return shape == CursorShape::Tall ? "\x1b[1 q" : "\x1b[3 q";
 }
 
-bool HasUtf8(std::string value) {
-  for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return value.find("utf-8") != std::string::npos || value.find("utf8") != std::string::npos;
-}
 
 }  // namespace
 
@@ -109,19 +104,11 @@ const char* LeaveFullScreen() { return "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?10
 std::string TooSmallNotice(int columns, int rows) {
   char buf[128];
   std::snprintf(buf, sizeof buf,
-                "\x1b[0m\x1b[H\x1b[2JThe screen needs 80 x 25; this terminal has %d x %d.",
+                "\x1b[0m\x1b[H\x1b[2JThe screen needs 80 x 25; this terminal has %d x %d."
+                "\r\nKeys wait until it is larger; Ctrl-C ends the program.",
                 columns, rows);
   return buf;
 }
 
-bool TerminalWantsUtf8() {
-  std::string charset = GetEnv("QOV_CHARSET");
-  if (!charset.empty()) return HasUtf8(charset);
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    std::string value = GetEnv(name);
-    if (!value.empty()) return HasUtf8(value);
-  }
-  return false;
-}
 
 }  // namespace qov::platform

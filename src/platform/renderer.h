@@ -6,7 +6,8 @@
 // foregrounds (SGR 30-37 and 90-97), 8 backgrounds (40-47) and blink (5).
 // Every cell goes out as its glyph: 0-31 and 127 as their CP437 pictures,
 // never as control bytes, in UTF-8 or, on a CP437 terminal, as the raw byte
-// (a control character then as a plain stand-in). Auto-wrap is off while
+// (a control character then as a plain stand-in, and 128-159, which such a
+// terminal may take as 8-bit controls, as the plain letter nearest them). Auto-wrap is off while
 // the full screen is on, so the last cell never scrolls the terminal.
 #pragma once
 
@@ -34,7 +35,5 @@ std::string TooSmallNotice(int columns, int rows);
 std::string AttributeSgr(unsigned char attr);
 // One frame of the QOV_SCREEN_DUMP file (format in screen.h).
 std::string FormatScreenDump(const ScreenImage& image, int number);
-// True when the locale (LC_ALL, LC_CTYPE, LANG) or QOV_CHARSET asks for UTF-8.
-bool TerminalWantsUtf8();
 
 }  // namespace qov::platform

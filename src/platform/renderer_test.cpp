@@ -1,8 +1,10 @@
 #include "platform/renderer.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include "harness/screen_dump.h"
+#include "platform/console.h"
 
 namespace qov::platform {
 namespace {
@@ -100,6 +102,49 @@ TEST(RendererTest, DumpReadsBackThroughTheHarness) {
   EXPECT_TRUE(f.cursorTall);
   EXPECT_EQ(f.cursorColumn, 7);
   EXPECT_TRUE(f.Contains("Title"));
+}
+
+// On a raw CP437 terminal 128-159 would be 8-bit controls (0x9B opens a
+// sequence): they go as plain letters; 160-255 as they are.
+TEST(RendererTest, RawTerminalNeverGetsEightBitControls) {
+  ScreenImage a = Blank(), b = Blank();
+  const unsigned char chars[] = {0x80, 0x82, 0x9b, 0x9f, 0xa0, 0xc9};
+  for (int i = 0; i < 6; ++i) b.cells[i] = Cell{chars[i], 7};
+  std::string raw = RenderFrame(&a, b, RenderTarget{false});
+  EXPECT_NE(raw.find("Cecf\xa0\xc9"), std::string::npos);
+  for (char c : raw) EXPECT_FALSE(static_cast<unsigned char>(c) >= 128 && static_cast<unsigned char>(c) < 160);
+  EXPECT_NE(RenderFrame(&a, b, RenderTarget{true}).find("\xc3\x87\xc3\xa9\xc2\xa2\xc6\x92"),
+            std::string::npos);
+}
+
+struct LocaleCase {
+  const char* lcAll;
+  const char* charset;  // QOV_CHARSET, nullptr: not set
+  bool utf8;
+};
+
+// The C library decides from the locale; a locale that is not installed is
+// the C locale. QOV_CHARSET, when set, wins.
+TEST(RendererTest, TheLocaleChoosesUtf8) {
+  const LocaleCase cases[] = {
+      {"C.UTF-8", nullptr, true},
+      {"C", nullptr, false},
+      {"POSIX", nullptr, false},
+      {"xx_NONE.UTF-8", nullptr, false},
+      {"C", "utf-8", true},
+      {"C.UTF-8", "cp437", false},
+  };
+  for (const LocaleCase& c : cases) {
+    setenv("LC_ALL", c.lcAll, 1);
+    if (c.charset) {
+      setenv("QOV_CHARSET", c.charset, 1);
+    } else {
+      unsetenv("QOV_CHARSET");
+    }
+    EXPECT_EQ(TerminalWantsUtf8(), c.utf8) << c.lcAll << " " << (c.charset ? c.charset : "-");
+  }
+  unsetenv("LC_ALL");
+  unsetenv("QOV_CHARSET");
 }
 
 }  // namespace

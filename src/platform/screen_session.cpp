@@ -23,7 +23,7 @@ struct Session {
   bool terminal = false;   // standard output is a terminal
   bool fullScreen = false; // the alternate screen is on
   bool tooSmall = false;   // the notice is showing instead of the screen
-  int columns = 0, rows = 0;  // the size the notice names
+  int columns = 0, rows = 0;  // the terminal's size at the last look
   std::optional<ScreenImage> shown;  // what the terminal shows
   RenderTarget target;
   std::string dumpPath;
@@ -83,20 +83,27 @@ void LeaveTerminal() {
   SetEmergencyRestore(nullptr);
 }
 
-// A terminal too small for the screen gets a notice; false then.
+// A terminal too small for the screen gets a notice; false then. A terminal
+// whose size changed gets the whole screen again.
 bool CheckSize() {
   Session& s = T();
   struct winsize ws{};
   if (::ioctl(1, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0) return true;  // size unknown
   bool small = ws.ws_col < kScreenColumns || ws.ws_row < kScreenRows;
-  if (small && (!s.tooSmall || s.columns != ws.ws_col || s.rows != ws.ws_row)) {
-    WriteOut(TooSmallNotice(ws.ws_col, ws.ws_row));
-    s.columns = ws.ws_col;
-    s.rows = ws.ws_row;
-  }
-  if (small) s.shown.reset();
+  bool changed = s.columns != ws.ws_col || s.rows != ws.ws_row;
+  if (small && (!s.tooSmall || changed)) WriteOut(TooSmallNotice(ws.ws_col, ws.ws_row));
+  s.columns = ws.ws_col;
+  s.rows = ws.ws_row;
+  if (small || changed) s.shown.reset();
   s.tooSmall = small;
   return !small;
+}
+
+// Keys wait while the notice stands in for the screen: the sysop cannot
+// see what they would act on.
+bool KeysHeld() {
+  const Session& s = T();
+  return s.fullScreen && s.tooSmall;
 }
 
 }  // namespace
@@ -114,6 +121,7 @@ void StartScreen() {
   s.dumpPath = GetEnv("QOV_SCREEN_DUMP");
   EnterTerminal();
   SetKeyWaitHook(&Refresh);
+  if (s.terminal) SetKeyHold(&KeysHeld);
   s.exitHandler = AddExitHandler([] { EndScreen(); });
   s.childHooks = AddChildHooks(
       [] {
@@ -132,6 +140,7 @@ void EndScreen() {
   Refresh();
   LeaveTerminal();
   SetKeyWaitHook(nullptr);
+  SetKeyHold(nullptr);
   RemoveExitHandler(s.exitHandler);
   RemoveChildHooks(s.childHooks);
   s.started = false;

@@ -90,11 +90,25 @@ TEST(ScreenTerminalTest, ChildProgramGetsTheNormalScreenAndTheToolRedraws) {
   EXPECT_EQ(screen.find("IN CHILD"), std::string::npos);
 }
 
-TEST(ScreenTerminalTest, SmallTerminalGetsANotice) {
+// Keys typed while the notice shows act on nothing the sysop could not see;
+// a resize brings the screen back at once, without a key.
+TEST(ScreenTerminalTest, SmallTerminalGetsANoticeAndKeysWait) {
   Board board;
   TmuxSession tmux(kProbe, board.dir(), 60, 20, {{"LC_ALL", "C.UTF-8"}});
-  EXPECT_TRUE(tmux.WaitFor("The screen needs 80 x 25; this terminal has 60 x 20."));
+  ASSERT_TRUE(tmux.WaitFor("The screen needs 80 x 25; this terminal has 60 x 20."));
   EXPECT_EQ(tmux.Capture().find("Screen Probe"), std::string::npos);
+  tmux.SendKeys({"x", "Down", "x", "x"});
+  tmux.Resize(70, 24);
+  ASSERT_TRUE(tmux.WaitFor("this terminal has 70 x 24."));
+  tmux.Resize(80, 25);
+  ASSERT_TRUE(tmux.WaitFor("Step one"));
+  EXPECT_TRUE(tmux.Alive());
+  EXPECT_EQ(tmux.Capture().find("Press any key."), std::string::npos);
+  EXPECT_EQ(tmux.Capture().find("this terminal has"), std::string::npos);
+  tmux.Resize(60, 20);
+  ASSERT_TRUE(tmux.WaitFor("this terminal has 60 x 20."));
+  tmux.SendKeys({"C-c"});
+  EXPECT_TRUE(tmux.WaitForExit());
 }
 
 TEST(ScreenTerminalTest, DumpFileShowsWhatTheSysopSees) {

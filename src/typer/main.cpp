@@ -46,6 +46,7 @@ void Usage() {
 int main(int argc, char** argv) {
   pf::HandleStandardOptions(argc, argv, kInfo);
   pf::SetBreakPolicy(pf::BreakPolicy::Exit);
+  pf::UseLocalTerminal();
   std::vector<std::string> args(argv + 1, argv + argc);
   bool ttyMode = false;
   bool usage = args.empty() || args.size() > 2;

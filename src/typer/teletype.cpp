@@ -48,7 +48,7 @@ void Teletype::Put(unsigned char ch, unsigned char attr) {
       if (utf8_) {
         platform::AppendUtf8(out_, platform::Cp437Glyph(ch));
       } else {
-        out_ += (ch < 32 || ch == 127) ? '.' : static_cast<char>(ch);
+        out_ += (ch < 32 || ch == 127) ? '.' : platform::Cp437ForRawTerminal(ch);
       }
       // The BIOS moves to the next row after the last column at once; a
       // terminal would wait for the next character.

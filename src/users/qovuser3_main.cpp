@@ -50,7 +50,7 @@ std::optional<std::string> HostMainDirectory() {
 int main(int argc, char** argv) {
   platform::HandleStandardOptions(argc, argv, users::kProgramInfo);
   platform::SetBreakPolicy(platform::BreakPolicy::Exit);
-  platform::SetProgramName("qovuser3");
+  platform::UseLocalTerminal();
   users::Say("\r\nQOVUSER3 V3.56\r\n\r\n");
 
   users::ToolCommand command = users::ParseToolCommand(platform::CommandWords(argc, argv));

@@ -320,6 +320,10 @@ TmuxSession::TmuxSession(const std::string& command, const std::string& cwd, int
 
 TmuxSession::~TmuxSession() { Tmux("kill-server"); }
 
+void TmuxSession::Resize(int width, int height) {
+  Tmux("resize-window -x " + std::to_string(width) + " -y " + std::to_string(height));
+}
+
 std::string TmuxSession::Tmux(const std::string& args) {
   std::string cmd = "tmux -L " + socket_ + " " + args + " 2>/dev/null";
   std::string out;

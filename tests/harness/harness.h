@@ -80,6 +80,8 @@ class TmuxSession {
   bool WaitForGone(const std::string& text, int timeoutMs = kPatienceMs);
   // True while the program still runs.
   bool Alive();
+  // Gives the terminal a new size, as a sysop resizing the window does.
+  void Resize(int width, int height);
   // Waits until the program has ended.
   bool WaitForExit(int timeoutMs = kPatienceMs);
 

@@ -102,10 +102,17 @@ TEST_F(TyperTest, ControlBytesAreShownNeverSent) {
       // The bell and backspace bytes act, as on the PC screen; CR LF end lines.
       bool allowed = c == 7 || c == 8 || c == 13 || c == 10;
       EXPECT_FALSE((c < 32 || c == 127) && !allowed) << charset << " byte " << int(c) << " at " << i;
+      // A raw terminal may take 128-159 as 8-bit controls (0x9B as CSI).
+      if (std::string_view(charset) == "cp437") {
+        EXPECT_FALSE(c >= 128 && c < 160) << "byte " << int(c) << " at " << i;
+      }
     }
   }
   board.WriteBytes("S.TXT", "\x01\x1b\xc9\r\n");
   EXPECT_EQ(Type({"S.TXT"}, "", "utf-8").out, kGrey + "\xe2\x98\xba\xe2\x86\x90\xe2\x95\x94\r\n " + kEnd);
+  // The letters of 128-159 go to a raw terminal as the plain ones nearest them.
+  board.WriteBytes("S.TXT", "\x80\x82\x9b\x9f\xc9\r\n");
+  EXPECT_EQ(Type({"S.TXT"}).out, kGrey + "Cecf\xc9\r\n " + kEnd);
 }
 
 // Lines "L1" ... as a file.

@@ -247,6 +247,35 @@ TEST_F(Browser, ControlCharactersInNamesNeverReachTheTerminal) {
   EXPECT_NE(r.out.find("EVIL?[2J?ONE"), std::string::npos);
 }
 
+struct CharsetCase {
+  const char* lcAll;
+  std::string name;  // as the terminal gets it
+};
+
+void PrintTo(const CharsetCase& c, std::ostream* os) { *os << c.lcAll; }
+
+class UserToolCharset : public ::testing::TestWithParam<CharsetCase> {};
+
+// The locale decides, as for every sysop tool: UTF-8 letters in their
+// columns, or on a raw terminal no byte it may take for an 8-bit control.
+TEST_P(UserToolCharset, TheLocaleDecides) {
+  Board b;
+  MakeUserBoard(b, {User{"JOS\x82 M\x9aLLER", "PW", 5, true, false, 910305}});
+  RunSpec spec = UserTool({}, "q");
+  spec.env = {{"LC_ALL", GetParam().lcAll}};
+  spec.unsetEnv = {"QOV_CHARSET", "LANG", "LC_CTYPE"};
+  auto r = b.Run(spec);
+  EXPECT_NE(r.out.find(GetParam().name + std::string(30, ' ') + "**"), std::string::npos) << r.out;
+  if (std::string_view(GetParam().lcAll) == "C") {
+    for (unsigned char c : r.out) EXPECT_FALSE(c >= 128 && c < 160) << int(c);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, UserToolCharset,
+                         ::testing::Values(CharsetCase{"C.UTF-8", "JOS\xc3\xa9 M\xc3\x9cLLER"},
+                                           CharsetCase{"C", "JOSe MULLER"}),
+                         [](const auto& info) { return info.index == 0 ? "Utf8" : "Raw"; });
+
 TEST(UserToolStart, UsageAndStartUpFailures) {
   Board b;
   auto r = b.Run(UserTool({"/h"}));
