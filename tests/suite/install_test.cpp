@@ -66,9 +66,11 @@ TEST(Install, DestdirInstallThenUninstallLeavesNothing) {
     struct stat st {};
     ASSERT_EQ(stat((root + "/bin/" + p).c_str(), &st), 0) << p;
     EXPECT_EQ(st.st_mode & 0777, 0755u) << p;
-    // Stripped: far smaller than the build's program with its debug data.
-    EXPECT_LT(ReadFile(root + "/bin/" + p).size(),
-              ReadFile(std::string(QOV_BUILD_DIR "/bin/") + p).size() / 2) << p;
+    // Stripped: neither the symbol table nor debug data is left (the names
+    // of those sections would stand in the section name table).
+    const std::string installed = ReadFile(root + "/bin/" + p);
+    EXPECT_EQ(installed.find(".symtab"), std::string::npos) << p;
+    EXPECT_EQ(installed.find(".debug_info"), std::string::npos) << p;
     EXPECT_EQ(ReadFile(root + "/share/man/man1/" + p + ".1"),
               ReadFile(std::string(QOV_SOURCE_DIR "/doc/") + p + ".1")) << p;
   }
