@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "messages/text_util.h"
+#include "platform/batch_run.h"
 #include "platform/console.h"
+#include "platform/dos_path.h"
 #include "platform/files.h"
 #include "platform/text_lines.h"
 #include "users/field_editor.h"
@@ -82,8 +85,8 @@ void ClearFullScreen() {
   pf::ClearWindow();
 }
 
-BoxAnswer MessageBox(Tool& tool, std::string_view text, char defaultAnswer, bool question) {
-  pf::WindowId previous = pf::CurrentWindow();
+// Opens the pop-up box with a notice or a question in it.
+void OpenMessageBox(Tool& tool, std::string_view text, char defaultAnswer, bool question) {
   pf::SetWindowTitle(tool.windows.popup, "", pf::TitlePlace::Top);
   pf::OpenWindow(tool.windows.popup);
   if (!question) {
@@ -94,6 +97,11 @@ BoxAnswer MessageBox(Tool& tool, std::string_view text, char defaultAnswer, bool
   }
   pf::PutText(text);
   pf::PutChar(static_cast<unsigned char>(question ? defaultAnswer : ' '));
+}
+
+BoxAnswer MessageBox(Tool& tool, std::string_view text, char defaultAnswer, bool question) {
+  pf::WindowId previous = pf::CurrentWindow();
+  OpenMessageBox(tool, text, defaultAnswer, question);
   pf::KeyEvent key = pf::ReadKeyEvent(true);
   pf::CloseWindow(tool.windows.popup);
   pf::ShowCursor(false);
@@ -107,6 +115,33 @@ BoxAnswer MessageBox(Tool& tool, std::string_view text, char defaultAnswer, bool
 }
 
 void Notice(Tool& tool, std::string_view text) { MessageBox(tool, text, ' ', false); }
+
+void FailureNotice(Tool& tool, std::string_view notice, std::string_view detail) {
+  tool.failed = true;
+  if (tool.batch()) {
+    pf::SetHangupExitCode(pf::kExitFailed);
+    pf::ReportFailure(detail);
+    if (!pf::InputIsTerminal()) {
+      pf::WindowId previous = pf::CurrentWindow();
+      OpenMessageBox(tool, notice, ' ', false);
+      pf::Refresh();
+      pf::CloseWindow(tool.windows.popup);
+      pf::SelectWindow(previous);
+      return;
+    }
+  }
+  Notice(tool, notice);
+}
+
+std::string FailureDetail(const Tool& tool, std::string_view path, std::string_view what,
+                          int error) {
+  std::string text = tool.multiArea ? "area " + std::to_string(tool.currentArea + 1) + ": " : "";
+  // The log names the file as the system knows it.
+  std::optional<std::string> native = pf::ResolvePath(path);
+  text += (native ? *native : std::string(path)) + " " + std::string(what);
+  if (error != 0) text += ": " + std::string(std::strerror(error));
+  return text;
+}
 
 BoxAnswer Ask(Tool& tool, std::string_view text, char defaultAnswer) {
   return MessageBox(tool, text, defaultAnswer, true);

@@ -24,6 +24,15 @@ void ClearFullScreen();
 // yes; Esc is Escape; every other key, also an extended one, is no).
 BoxAnswer MessageBox(Tool& tool, std::string_view text, char defaultAnswer, bool question);
 void Notice(Tool& tool, std::string_view text);
+// A change that could not be saved: the notice, and in a batch run (the
+// purges) its detail on standard error and a failing exit status. A batch
+// run fed its answers on standard input shows the notice without letting
+// it take one of them.
+void FailureNotice(Tool& tool, std::string_view notice, std::string_view detail);
+// The detail of a failed file operation: "area 2: path what: reason" (the
+// area only in multi-area mode, the reason when errno gives one).
+std::string FailureDetail(const Tool& tool, std::string_view path, std::string_view what,
+                          int error);
 BoxAnswer Ask(Tool& tool, std::string_view text, char defaultAnswer);
 
 // Edits a field of the given size in the pop-up box under a title; false

@@ -13,6 +13,7 @@
 #include "messages/settings.h"
 #include "messages/tool_state.h"
 #include "messages/validation.h"
+#include "platform/batch_run.h"
 #include "platform/console.h"
 #include "platform/program_exit.h"
 #include "platform/screen.h"
@@ -24,14 +25,15 @@ using namespace qov::messages;
 
 namespace {
 
-Settings ReadSettings() {
+Settings ReadSettings(const Tool& tool) {
   std::optional<std::string> path = qov::runtime::FindConfigFile(kConfigName);
-  if (!path) EndWithText(std::string("Unable to find ") + kConfigName + " configuration file\r\n\r\n");
+  if (!path)
+    EndWithError(tool, std::string("Unable to find ") + kConfigName + " configuration file\r\n\r\n");
   std::optional<std::vector<std::string>> lines = ReadSettingLines(*path);
   std::optional<Settings> settings = lines ? ParseSettings(*lines) : std::nullopt;
   if (!settings) {
     ClearFullScreen();
-    EndWithText(std::string(kBanner) + "\r\nInvalid " + kConfigName + " format.\r\n\r\n");
+    EndWithError(tool, std::string(kBanner) + "\r\nInvalid " + kConfigName + " format.\r\n\r\n");
   }
   return *settings;
 }
@@ -86,7 +88,10 @@ void PurgeWithQuestion(Tool& tool) {
   std::string text = tool.AreaPrefix() + " Kill all messages before " +
                      tool.commandLine.dateText + " Y/N: ";
   if (Ask(tool, text, 'Y') != BoxAnswer::Yes) return;
-  PurgeArea(tool.dirs, tool.commandLine.purgeDate);
+  PurgeResult result = PurgeArea(tool.dirs, tool.commandLine.purgeDate);
+  if (result.indexFound && !result.completed)
+    FailureNotice(tool, "Unable to purge this area. Press any key.",
+                  FailureDetail(tool, result.failedPath, result.failure, result.error));
 }
 
 void VisitArea(Tool& tool) {
@@ -95,12 +100,16 @@ void VisitArea(Tool& tool) {
   LeaveArea(tool.browser.index, tool.dirs);
 }
 
-[[noreturn]] void Finish() {
+// The end of the run; a batch run in which a change could not be saved
+// ends with exit code 1 (its failures are on standard error already).
+[[noreturn]] void Finish(const Tool& tool) {
   ClearFullScreen();
   std::string text = std::string("Finished with ") + kBanner;
   pf::PutText(text);
   pf::ShowCursor(true);
-  EndWithText(text + "\r\n");
+  pf::EndScreen();
+  pf::ConsoleWrite(text + "\r\n");
+  pf::ExitProgram(tool.batch() && tool.failed ? pf::kExitFailed : pf::kExitDone);
 }
 
 }  // namespace
@@ -110,14 +119,17 @@ int main(int argc, char** argv) {
   pf::SetBreakPolicy(pf::BreakPolicy::Ignore);
   pf::UseLocalTerminal();
   pf::StartScreen();
+  pf::SetProgramName("qovmess3");
   Tool tool;
-  tool.settings = ReadSettings();
+  // The words are read first only to know whether this is a batch run; a
+  // bad date is still reported after the start screen.
+  tool.commandLine = ParseCommandLine(pf::CommandWords(argc, argv));
+  tool.settings = ReadSettings(tool);
   ShowStartScreen();
   SetUpScreen(tool);
   pf::ShowCursor(false);
 
-  tool.commandLine = ParseCommandLine(pf::CommandWords(argc, argv));
-  if (tool.commandLine.dateError) EndWithText(DateErrorText());
+  if (tool.commandLine.dateError) EndWithError(tool, DateErrorText());
   ChooseAreas(tool);
 
   if (tool.commandLine.mode == RunMode::DatePurge) {
@@ -126,16 +138,16 @@ int main(int argc, char** argv) {
       PurgeWithQuestion(tool);
     }
     tool.currentArea = 0;
-    Finish();
+    Finish(tool);
   }
   if (!tool.multiArea) {
     VisitArea(tool);
-    Finish();
+    Finish(tool);
   }
   for (;;) {
     VisitArea(tool);
     switch (ChooseNextArea(tool)) {
-      case AreaChoice::Finish: Finish();
+      case AreaChoice::Finish: Finish(tool);
       case AreaChoice::Chosen: ClearMessage(tool); break;
       case AreaChoice::Same: break;
     }

@@ -31,7 +31,8 @@ Move KillMessage(Tool& tool) {
   if (!(only ? b.index.Empty() : b.index.RemoveIndexSlot(b.offset))) {
     // A full disk or a read-only index: the message stays, and the sysop
     // knows it.
-    Notice(tool, "Unable to remove the message. Press any key.");
+    FailureNotice(tool, "Unable to remove the message. Press any key.",
+                  FailureDetail(tool, b.index.path(), "cannot be rewritten", b.index.error()));
     return nextMessage();
   }
   b.changed = false;

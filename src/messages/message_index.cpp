@@ -1,5 +1,6 @@
 #include "messages/message_index.h"
 
+#include <cerrno>
 #include <vector>
 
 #include "platform/dos_path.h"
@@ -42,47 +43,55 @@ std::optional<HeaderRecord> MessageIndex::ReadAt(std::uint64_t offset) {
   return DecodeHeader(bytes);
 }
 
+bool MessageIndex::Failed(int error) {
+  error_ = error;
+  return false;
+}
+
 bool MessageIndex::WriteAt(std::uint64_t offset, const HeaderRecord& header) {
-  if (!file_.isOpen() || file_.readOnly()) return false;
+  if (!file_.isOpen() || file_.readOnly()) return Failed(EACCES);
   auto bytes = EncodeHeader(header);
-  return file_.Seek(offset) && file_.Write(bytes.data(), bytes.size());
+  return (file_.Seek(offset) && file_.Write(bytes.data(), bytes.size())) || Failed(file_.error());
 }
 
 bool MessageIndex::AppendHeader(const HeaderRecord& header) {
   // A torn piece at the end is no record; the new header takes its place so
   // that it stays on a record boundary.
   std::uint64_t at = static_cast<std::uint64_t>(Count()) * kHeaderSize;
-  if (!WriteAt(at, header)) return false;
-  std::optional<std::uint64_t> size = file_.Size();
-  if (size && *size > at + kHeaderSize) {
-    // What stays behind when the cut fails is shorter than a header, and
-    // every reader leaves such a piece alone.
-    (void)(file_.Seek(at + kHeaderSize) && file_.Truncate());
+  if (!WriteAt(at, header)) {
+    // A header written in part (a full disk) is taken back; should that
+    // fail too, the piece is no record and the next header replaces it.
+    if (!file_.readOnly()) (void)(file_.Seek(at) && file_.Truncate());
+    return false;
   }
+  // What lay behind a torn piece is no record either: cutting it is tidying,
+  // and the new header is in place whether or not that works.
+  std::optional<std::uint64_t> size = file_.Size();
+  if (size && *size > at + kHeaderSize) (void)(file_.Seek(at + kHeaderSize) && file_.Truncate());
   return true;
 }
 
 bool MessageIndex::RemoveIndexSlot(std::uint64_t offset) {
-  if (!file_.isOpen() || file_.readOnly()) return false;
+  if (!file_.isOpen() || file_.readOnly()) return Failed(EACCES);
   std::optional<std::uint64_t> size = file_.Size();
-  if (!size || offset + kHeaderSize > *size) return false;
+  if (!size || offset + kHeaderSize > *size) return Failed(file_.error());
   std::string rest(*size - offset - kHeaderSize, '\0');
   std::string head(offset, '\0');
-  if (!file_.Seek(0) || !file_.ReadExact(head.data(), head.size())) return false;
+  if (!file_.Seek(0) || !file_.ReadExact(head.data(), head.size())) return Failed(file_.error());
   if (!file_.Seek(offset + kHeaderSize) || !file_.ReadExact(rest.data(), rest.size()))
-    return false;
+    return Failed(file_.error());
   pf::ReplaceFile replacement(path_);
   if (!replacement.isOpen() || !replacement.Write(head) || !replacement.Write(rest) ||
       !replacement.Commit())
-    return false;
+    return Failed(replacement.error());
   // The handle still names the old file; reopen the new one.
   file_ = pf::OpenFile(path_, pf::OpenMode::ReadWriteOrRead);
   return file_.isOpen();
 }
 
 bool MessageIndex::Empty() {
-  if (!file_.isOpen() || file_.readOnly()) return false;
-  return file_.Seek(0) && file_.Truncate();
+  if (!file_.isOpen() || file_.readOnly()) return Failed(EACCES);
+  return (file_.Seek(0) && file_.Truncate()) || Failed(file_.error());
 }
 
 std::uint16_t MessageIndex::NextTextNumber() {

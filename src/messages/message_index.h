@@ -25,6 +25,8 @@ class MessageIndex {
   bool isOpen() const { return file_.isOpen(); }
   bool readOnly() const { return file_.readOnly(); }
   const std::string& path() const { return path_; }
+  // errno of the last failed change (EACCES for an index opened read-only).
+  int error() const { return error_; }
 
   // The number of whole records.
   std::uint32_t Count();
@@ -43,8 +45,11 @@ class MessageIndex {
   std::uint16_t NextTextNumber();
 
  private:
+  bool Failed(int error);
+
   platform::File file_;
   std::string path_;
+  int error_ = 0;
 };
 
 // "MESSAGE.IDX" of a directory.

@@ -2,13 +2,10 @@
 
 #include <bitset>
 #include <cstring>
-#include <map>
 #include <string>
-#include <vector>
 
 #include "messages/header_record.h"
 #include "messages/message_index.h"
-#include "messages/text_util.h"
 #include "platform/files.h"
 #include "platform/record_fields.h"
 
@@ -20,24 +17,41 @@ namespace pf = qov::platform;
 constexpr std::size_t kDateAt = 4;
 constexpr std::size_t kBlockRecords = 461;  // about 64 KB per read
 
-// Erases the texts of the dropped headers that no kept header still uses.
-// The text directory is listed once, so texts that do not exist cost
-// nothing.
-void EraseDroppedTexts(const AreaDirectories& dirs, const std::vector<std::uint16_t>& dropped,
-                       const std::bitset<65536>& keptTexts) {
-  std::map<std::string, std::string> existing;  // upper-case name -> name on disk
-  for (const pf::DirEntry& e : pf::ListDirectory(JoinPath(dirs.textDirectory, "*.MSG")))
-    if (!e.isDirectory) existing.emplace(Upper(e.name), e.name);
-  for (std::uint16_t n : dropped) {
-    if (keptTexts[n]) continue;
-    auto it = existing.find(std::to_string(n) + ".MSG");
-    if (it == existing.end()) continue;
-    pf::EraseFile(JoinPath(dirs.textDirectory, it->second));
-    existing.erase(it);
+// Erases every text of the directory that no kept header uses: those of
+// the dropped headers, and any a run ended before its clean-up left. The
+// text directory is listed once, so texts that do not exist cost nothing.
+void EraseUnusedTexts(const AreaDirectories& dirs, const std::bitset<65536>& keptTexts) {
+  for (const pf::DirEntry& e : pf::ListDirectory(JoinPath(dirs.textDirectory, "*.MSG"))) {
+    int n = TextNumberOfName(e.name);
+    // A text that cannot be erased is tried again by the next purge.
+    if (!e.isDirectory && n >= 0 && !keptTexts[static_cast<std::size_t>(n)])
+      (void)pf::EraseFile(JoinPath(dirs.textDirectory, e.name));
   }
 }
 
+PurgeResult Failed(PurgeResult result, std::string what, const std::string& path, int error) {
+  result.failure = std::move(what);
+  result.failedPath = path;
+  result.error = error;
+  return result;
+}
+
 }  // namespace
+
+int TextNumberOfName(std::string_view name) {
+  std::size_t dot = name.find('.');
+  if (dot == 0 || dot == std::string_view::npos || dot > 5 || name.size() != dot + 4) return -1;
+  std::string_view ext = name.substr(dot + 1);
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  if (upper(ext[0]) != 'M' || upper(ext[1]) != 'S' || upper(ext[2]) != 'G') return -1;
+  if (name[0] == '0' && dot > 1) return -1;  // texts are named without leading zeros
+  int n = 0;
+  for (std::size_t i = 0; i < dot; ++i) {
+    if (name[i] < '0' || name[i] > '9') return -1;
+    n = n * 10 + (name[i] - '0');
+  }
+  return n <= 65535 ? n : -1;
+}
 
 PurgeResult PurgeArea(const AreaDirectories& dirs, std::uint32_t purgeDate) {
   PurgeResult result;
@@ -45,34 +59,34 @@ PurgeResult PurgeArea(const AreaDirectories& dirs, std::uint32_t purgeDate) {
   if (!pf::FileExists(indexPath)) return result;
   result.indexFound = true;
   pf::File index = pf::OpenFile(indexPath, pf::OpenMode::Read);
-  if (!index.isOpen()) return result;
+  if (!index.isOpen()) return Failed(result, "cannot be read", indexPath, pf::LastOpenError());
 
   pf::ReplaceFile replacement(indexPath);
-  if (!replacement.isOpen()) return result;
-  std::vector<std::uint16_t> dropped;
+  if (!replacement.isOpen())
+    return Failed(result, "cannot be rewritten", indexPath, replacement.error());
   std::bitset<65536> keptTexts;
   std::string block(kBlockRecords * kHeaderSize, '\0');
   std::string keep;
   std::size_t pending = 0;  // bytes of a record begun in the previous block
   for (;;) {
     long got = index.Read(block.data() + pending, block.size() - pending);
-    if (got < 0) return result;  // a read error: the old index stays whole
+    // A read error: the old index stays whole.
+    if (got < 0) return Failed(result, "cannot be read", indexPath, index.error());
     std::size_t have = pending + static_cast<std::size_t>(got);
     std::size_t whole = have / kHeaderSize * kHeaderSize;
     keep.clear();
     for (std::size_t at = 0; at < whole; at += kHeaderSize) {
       const auto* rec = reinterpret_cast<const std::uint8_t*>(block.data() + at);
-      std::uint16_t textNumber = pf::GetU16(rec);
       if (pf::GetU32(rec + kDateAt) >= purgeDate) {
         keep.append(block, at, kHeaderSize);
-        keptTexts[textNumber] = true;
+        keptTexts[pf::GetU16(rec)] = true;
         ++result.kept;
       } else {
-        dropped.push_back(textNumber);
         ++result.dropped;
       }
     }
-    if (!keep.empty() && !replacement.Write(keep)) return result;
+    if (!keep.empty() && !replacement.Write(keep))
+      return Failed(result, "cannot be rewritten", indexPath, replacement.error());
     // A torn record at the very end is no message and is left behind.
     if (got == 0) break;
     pending = have - whole;
@@ -80,14 +94,16 @@ PurgeResult PurgeArea(const AreaDirectories& dirs, std::uint32_t purgeDate) {
   }
   index.Close();
 
-  if (result.kept == 0) {
-    replacement.Abandon();
-    if (!pf::EraseFile(indexPath)) return result;
-  } else if (!replacement.Commit()) {
-    return result;
-  }
+  // Nothing kept: an empty index takes the old one's place first, so a run
+  // ended before the texts are gone still leaves an index whose next purge
+  // clears them.
+  if (!replacement.Commit())
+    return Failed(result, "cannot be rewritten", indexPath, replacement.error());
   result.completed = true;
-  EraseDroppedTexts(dirs, dropped, keptTexts);
+  EraseUnusedTexts(dirs, keptTexts);
+  // An empty index is an area without messages either way; the browser
+  // erases it when it leaves the area.
+  if (result.kept == 0) (void)pf::EraseFile(indexPath);
   return result;
 }
 

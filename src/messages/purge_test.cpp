@@ -92,3 +92,22 @@ TEST_F(PurgeFixture, LargeIndexCrossesReadBlocks) {
   EXPECT_EQ(r.kept, 800u);
   EXPECT_EQ(d.Read("MESSAGE.IDX"), expect);
 }
+
+TEST(TextNumberOfName, OnlyPlainNumbersAreTexts) {
+  struct Case { const char* name; int number; };
+  for (const Case& c : {Case{"27.MSG", 27}, Case{"27.msg", 27}, Case{"0.MSG", 0},
+                        Case{"65535.MSG", 65535}, Case{"65536.MSG", -1}, Case{"027.MSG", -1},
+                        Case{"NOTE.MSG", -1}, Case{".MSG", -1}, Case{"27.MSGX", -1},
+                        Case{"27.BAK", -1}, Case{"123456.MSG", -1}, Case{"2A.MSG", -1}})
+    EXPECT_EQ(TextNumberOfName(c.name), c.number) << c.name;
+}
+
+TEST_F(PurgeFixture, TextsNoKeptHeaderUsesGoToo) {
+  MakeBase();
+  d.Write("9.MSG", "left by a purge ended after its rename");
+  d.Write("NOTE.MSG", "not a text");
+  PurgeArea(dirs, 900101);
+  EXPECT_FALSE(d.Exists("9.MSG"));
+  EXPECT_TRUE(d.Exists("NOTE.MSG"));
+  EXPECT_TRUE(d.Exists("1.MSG"));
+}

@@ -56,11 +56,18 @@ struct Tool {
   BrowserWindows windows;
   BrowserState browser;
   std::uint32_t shownInRun = 0;  // messages shown so far in the run
+  bool failed = false;           // a change could not be saved
+
 
   MessageArea& area() { return areas[currentArea]; }
   const MessageArea& area() const { return areas[currentArea]; }
   bool newMail() const { return !areas[currentArea].selected; }
   bool purgeConfirm() const { return commandLine.mode == RunMode::PurgeConfirm; }
+  // The purges run from batch files and cron: their exit status tells
+  // whether the job was done.
+  bool batch() const {
+    return commandLine.mode == RunMode::PurgeConfirm || commandLine.mode == RunMode::DatePurge;
+  }
   // " (Area n):" in multi-area mode, else nothing.
   std::string AreaPrefix() const {
     return multiArea ? " (Area " + std::to_string(currentArea + 1) + "):" : std::string();

@@ -5,6 +5,7 @@
 #include "messages/browser_screen.h"
 #include "messages/message_commands.h"
 #include "messages/text_util.h"
+#include "platform/batch_run.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program_exit.h"
@@ -25,7 +26,7 @@ std::uint8_t RequiredLevel(const Tool& tool) { return tool.multiArea ? tool.area
 users::UserFile OpenUserFile(const Tool& tool) {
   std::optional<users::UserFile> file =
       users::UserFile::Open(users::UserFilePath(tool.settings.hostMain));
-  if (!file) EndWithText(" Error opening USER.HST.\r\n\r\n");
+  if (!file) EndWithError(tool, " Error opening USER.HST.\r\n\r\n");
   return std::move(*file);
 }
 
@@ -35,6 +36,20 @@ void EndWithText(std::string_view text) {
   pf::EndScreen();
   pf::ConsoleWrite(text);
   pf::ExitProgram(0);
+}
+
+void EndWithError(const Tool& tool, std::string_view text) {
+  if (!tool.batch()) EndWithText(text);
+  pf::EndScreen();
+  pf::ConsoleWrite(text);
+  // The log gets the first line that says what is wrong (not the banner).
+  for (const std::string& line : pf::SplitLines(text, text.size() + 1)) {
+    std::string trimmed = Trim(line);
+    if (trimmed.empty() || trimmed == kBanner) continue;
+    pf::ReportFailure(trimmed);
+    break;
+  }
+  pf::ExitProgram(pf::kExitFailed);
 }
 
 UserCheck ValidateUser(Tool& tool, std::string_view name, bool checkOnly) {
@@ -120,7 +135,7 @@ bool AddToMemberList(Tool& tool, std::string_view name) {
     return false;
   }
   std::string path = JoinPath(tool.settings.hostMain, area.memberListFile);
-  if (!pf::FileExists(path)) EndWithText("\r\nUnable to find " + path + "\r\n");
+  if (!pf::FileExists(path)) EndWithError(tool, "\r\nUnable to find " + path + "\r\n");
   // The list holds one name per line: a control character (a line end
   // above all) in a name from a message header must not add a second one.
   std::string wanted(name);

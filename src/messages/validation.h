@@ -26,7 +26,10 @@ bool IsAreaMember(Tool& tool, std::string_view name);
 bool AddToMemberList(Tool& tool, std::string_view name);
 
 // Ends the run with a plain text on the console (after the screen is given
-// back).
+// back), exit code 0.
 [[noreturn]] void EndWithText(std::string_view text);
+// Ends the run with an error text the same way; a batch run (the purges)
+// also writes it to standard error and ends with exit code 1.
+[[noreturn]] void EndWithError(const Tool& tool, std::string_view text);
 
 }  // namespace qov::messages

@@ -41,6 +41,7 @@ constexpr std::size_t kFileFlushAt = 64 * 1024;
 volatile sig_atomic_t breakFlag = 0;
 volatile sig_atomic_t hangup = 0;
 volatile sig_atomic_t breakExitCode = 0;
+volatile sig_atomic_t hangupExitCode = 0;
 const char* volatile emergencyRestore = nullptr;
 volatile sig_atomic_t breakPolicy = static_cast<int>(BreakPolicy::Flag);
 volatile sig_atomic_t rawActive = 0;
@@ -125,7 +126,7 @@ Console& C() {
 const bool consoleReady = (C(), true);
 
 // The caller is gone: end on the normal path.
-[[noreturn]] void HangUp() { ExitProgram(0); }
+[[noreturn]] void HangUp() { ExitProgram(hangupExitCode); }
 
 // Once the program is ending, its clean-up runs to the end (terminal
 // restored, scratch files removed) even if the hang-up is noticed again.
@@ -294,6 +295,10 @@ void SetBreakPolicy(BreakPolicy policy) {
 }
 
 void SetBreakExitCode(int code) { breakExitCode = code; }
+
+void SetHangupExitCode(int code) { hangupExitCode = code; }
+
+bool InputIsTerminal() { return C().stdinTty; }
 
 void SetEmergencyRestore(const char* sequence) { emergencyRestore = sequence; }
 

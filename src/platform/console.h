@@ -10,8 +10,8 @@
 // restored at exit, on signals and around child programs.
 //
 // The caller hanging up (end of input, an input error, a failed write,
-// SIGHUP or SIGTERM) ends the program through ExitProgram(0), so the normal
-// clean-up handlers run.
+// SIGHUP or SIGTERM) ends the program through ExitProgram (exit code 0
+// unless set), so the normal clean-up handlers run.
 #pragma once
 
 #include <string_view>
@@ -112,5 +112,11 @@ bool HangupPending();
 // interrupts one of its system calls, so a signal that ends the program
 // ends it also in the middle of a blocking open, read, write or lock.
 void EndIfHangupPending();
+// The exit code when a hang-up (or the end of the input) ends the program:
+// 0 unless set, so a batch job that has already failed still says so.
+void SetHangupExitCode(int code);
+// True when descriptor 0 is a terminal (someone at the keyboard, not a
+// batch file's answers).
+bool InputIsTerminal();
 
 }  // namespace qov::platform

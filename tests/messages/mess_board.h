@@ -140,20 +140,38 @@ class MessTest : public ::testing::Test {
   }
 
   // Runs the tool with keys on standard input; frames holds what was drawn.
-  RunResult Mess(std::vector<std::string> args, const std::string& keys) {
+  RunResult Mess(std::vector<std::string> args, const std::string& keys, int exitCode = 0) {
+    return MessUnder("", std::move(args), keys, exitCode);
+  }
+  // The same behind a shell line that ends by running the tool: "exec" with
+  // a limit set before it, or a program that runs it.
+  RunResult MessUnder(const std::string& launch, std::vector<std::string> args,
+                      const std::string& keys, int exitCode = 0) {
     board.WriteBytes("dump.txt", "");
     RunSpec run;
     run.program = "qovmess3";
     run.args = std::move(args);
+    if (!launch.empty()) {
+      run.args.insert(run.args.begin(), {"-c", launch + " \"$0\" \"$@\"", BinPath("qovmess3")});
+      run.program = "/bin/sh";
+    }
     run.input = keys;
     run.env = {{"QOV_SCREEN_DUMP", board.Path("dump.txt")}, {"PATH", "/usr/bin:/bin"}};
     run.fakeTime = "2026-05-31 12:00:00";
     RunResult r = board.Run(run);
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, exitCode);
     EXPECT_FALSE(r.timedOut);
     frames = ReadScreenDump(board.Path("dump.txt"));
     return r;
   }
+  // A disk that is full beyond 100 KB: a file size limit (well above the
+  // screen dump's size).
+  static constexpr const char* kFullDisk = "trap '' XFSZ; ulimit -f 200; exec";
+  // Files whose modes refuse writing stay unwritten: root runs without its
+  // override of file modes.
+  static constexpr const char* kNoOverride =
+      "[ \"$(id -u)\" != 0 ] || exec setpriv --bounding-set=-dac_override,-dac_read_search --"
+      " \"$0\" \"$@\"; exec";
 
   // The first frame that shows the text, from a given frame on.
   const ScreenFrame* Find(const std::string& text, std::size_t from = 0) const {

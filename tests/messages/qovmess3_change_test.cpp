@@ -237,23 +237,12 @@ TEST_F(ChangeTest, IncludeInSingleAreaModeDoesNothing) {
   EXPECT_EQ(Popups(), std::vector<std::string>{});
 }
 
-// The disk fills up (a file size limit of 100 KB, well above the screen
-// dump's size) while K rewrites a 284 KB index, or while a name is added to
-// a member list of 110 KB: the sysop is told and the files stay as they were.
+// The disk fills up (beyond 100 KB) while K rewrites a 284 KB index, or
+// while a name is added to a member list of 110 KB: the sysop is told and
+// the files stay as they were.
 class FullDiskTest : public ChangeTest {
  protected:
-  RunResult MessFull(const std::string& keys) {
-    board.WriteBytes("dump.txt", "");
-    RunSpec spec;
-    spec.program = "/bin/sh";
-    spec.args = {"-c", "trap '' XFSZ; ulimit -f 200; exec \"$0\" \"$@\"", BinPath("qovmess3"), "/A"};
-    spec.input = keys;
-    spec.env = {{"QOV_SCREEN_DUMP", board.Path("dump.txt")}, {"PATH", "/usr/bin:/bin"}};
-    RunResult r = board.Run(spec);
-    EXPECT_EQ(r.exitCode, 0);
-    frames = ReadScreenDump(board.Path("dump.txt"));
-    return r;
-  }
+  RunResult MessFull(const std::string& keys) { return MessUnder(kFullDisk, {"/A"}, keys); }
 };
 
 TEST_F(FullDiskTest, KillThatCannotBeWrittenIsReported) {

@@ -88,6 +88,61 @@ TEST_F(PurgeTest, PurgeConfirmOffersOnlyOldPrivateReceivedMail) {
   EXPECT_TRUE(SawPopup(" No More Msgs. Quit Y/N? N"));
 }
 
+// Texts that no header uses (left by a purge that was ended after its
+// rename) go with the next purge; files that are not texts stay.
+TEST_F(PurgeTest, DatePurgeErasesTextsNoHeaderUses) {
+  MultiArea({"A", "B"});
+  Index("A/", {Msg{.text = 2, .date = 950101}, Msg{.text = 3, .date = 800101}});
+  for (const char* t : {"A/2.MSG", "A/3.MSG", "A/7.msg", "A/0.MSG", "A/07.MSG", "A/NOTE.MSG",
+                        "A/99999.MSG", "A/5.BAK", "B/4.MSG"})
+    board.WriteBytes(t, "x");
+  // Area B lost its last headers in an earlier run: its index is empty.
+  board.WriteBytes("B/MESSAGE.IDX", "");
+  Mess({"/D01/01/90"}, "YY");
+  EXPECT_EQ(board.List("A"), (std::vector<std::string>{"07.MSG", "2.MSG", "5.BAK", "99999.MSG",
+                                                        "MESSAGE.IDX", "NOTE.MSG"}));
+  EXPECT_EQ(board.List("B"), std::vector<std::string>{});
+}
+
+// The disk fills up while the new index of area 1 is written: the sysop and the batch job's log are told, the old
+// index and its texts stay, and area 2 still gets its own answer.
+TEST_F(PurgeTest, DatePurgeThatCannotBeWrittenFails) {
+  MultiArea({"A", "B"});
+  std::vector<Msg> big;
+  for (std::uint16_t t = 1; t <= 2000; ++t) big.push_back(Msg{.text = t, .date = t % 2 ? 800101u : 950101u});
+  Index("A/", big);
+  Index("B/", {Msg{.text = 1, .date = 800101}, Msg{.text = 2, .date = 950101}});
+  for (const char* t : {"A/1.MSG", "B/1.MSG"}) board.WriteBytes(t, "x");
+  std::string before = board.Read("A/MESSAGE.IDX");
+  RunResult r = MessUnder(kFullDisk, {"/D01/01/90"}, "YY", 1);
+  EXPECT_EQ(r.err.rfind("qovmess3: area 1: " + board.Path("A") + "/MESSAGE.IDX cannot be rewritten: ", 0), 0u)
+      << r.err;
+  EXPECT_EQ(Popups(), (std::vector<std::string>{
+                          " (Area 1): Kill all messages before 01/01/90 Y/N: Y",
+                          Centred("Unable to purge this area. Press any key."),
+                          " (Area 2): Kill all messages before 01/01/90 Y/N: Y"}));
+  EXPECT_EQ(board.Read("A/MESSAGE.IDX"), before);
+  EXPECT_TRUE(board.Exists("A/1.MSG"));
+  EXPECT_EQ(ReadIndex("B/").size(), 1u);
+  EXPECT_FALSE(board.Exists("B/1.MSG"));
+}
+
+// In purge-confirm mode a kill that cannot be written fails the run, also
+// when the answers run out afterwards.
+TEST_F(PurgeTest, PurgeConfirmKillThatCannotBeWrittenFails) {
+  SingleArea();
+  std::vector<Msg> old;
+  for (std::uint16_t t = 1; t <= 2000; ++t)
+    old.push_back(Msg{.text = t, .date = 800101, .to = "MARY", .priv = true, .received = true});
+  Index("", old);
+  std::string before = board.Read("MESSAGE.IDX");
+  RunResult r = MessUnder(kFullDisk, {"/K01/01/90"}, "Y", 1);
+  EXPECT_TRUE(SawPopup(Centred("Unable to remove the message. Press any key.")));
+  EXPECT_EQ(r.err.rfind("qovmess3: " + board.Path("MESSAGE.IDX") + " cannot be rewritten: ", 0), 0u)
+      << r.err;
+  EXPECT_EQ(board.Read("MESSAGE.IDX"), before);
+}
+
 // A base big enough that a kill lands in the middle of the work.
 class KillTest : public MessTest {
  protected:

@@ -15,6 +15,10 @@ using StartupTest = MessTest;
 TEST_F(StartupTest, MissingConfiguration) {
   RunResult r = Mess({}, "");
   EXPECT_EQ(r.out, "Unable to find QOVMESS3.CNF configuration file\r\n\r\n");
+  EXPECT_EQ(r.err, "");
+  r = Mess({"/D01/01/90"}, "Y", 1);
+  EXPECT_EQ(r.out, "Unable to find QOVMESS3.CNF configuration file\r\n\r\n");
+  EXPECT_EQ(r.err, "qovmess3: Unable to find QOVMESS3.CNF configuration file\n");
 }
 
 TEST_F(StartupTest, FormatErrors) {
@@ -31,8 +35,12 @@ TEST_F(StartupTest, DateErrorsChangeNothing) {
   SingleArea();
   Index("", {Msg{.text = 1, .date = 800101}});
   std::string before = board.Read("MESSAGE.IDX");
+  // A purge that cannot start fails, and says so where a batch job's
+  // output goes.
   for (const char* arg : {"/K32/01/90", "/D21/04", "/d1/13/90", "/Dxx"}) {
-    EXPECT_EQ(Mess({arg}, "YYYY").out, kDateError) << arg;
+    RunResult r = Mess({arg}, "YYYY", 1);
+    EXPECT_EQ(r.out, kDateError) << arg;
+    EXPECT_EQ(r.err, "qovmess3: Invalid date specified. Date should be in format dd/mm/yy\n");
     EXPECT_EQ(board.Read("MESSAGE.IDX"), before);
   }
 }

@@ -287,6 +287,7 @@ std::vector<Scenario> CrashScenarios() {
     };
     s.run = Spec("qovmess3", {"/D01/01/90"}, "YYY");
     s.watched = {"A1/MESSAGE.IDX", "A2/MESSAGE.IDX", "A3/MESSAGE.IDX"};
+    s.fullDiskExitCode = 1;
     // Each area on its own is old or new; texts of dropped headers may
     // still be there after a kill, texts of kept ones must be.
     s.check = [](const Board& b) -> std::string {
