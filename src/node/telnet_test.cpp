@@ -38,6 +38,9 @@ struct Case {
   std::string reply;
 };
 
+// The row's words name it in test listings (its strings hold raw bytes).
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+
 class TelnetInputTable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(TelnetInputTable, Gives) {
