@@ -128,6 +128,8 @@ class ConvertTerminal final : public Terminal {
   if (line.error == LineError::BadSwitch) SystemError("Invalid command line parameter.", "", true);
   if (line.convertMode) Convert(line.fileName);
 
+  // The caller's line is raw from the first byte written.
+  platform::EnterRawMode();
   if (line.showBanner) {
     if (out.colourMode) {
       WriteCoded("\x1b[2J^C0");

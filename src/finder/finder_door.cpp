@@ -152,7 +152,8 @@ void CommandLoop(Finder& f) {
       runtime::WriteCoded("^X8Add previous Search to MAILBAG ^X9Y/N? : Y");
       addPrevious = runtime::AskYesNoShownDefault();
     }
-    if (command == 'S' || !addPrevious) {
+    bool searched = command == 'S' || !addPrevious;
+    if (searched) {
       if (!Search(f)) {
         runtime::LineEnd();
         continue;
@@ -164,7 +165,9 @@ void CommandLoop(Finder& f) {
         return;
       }
     }
-    if (!runtime::BreakFlag()) {
+    // Only a Ctrl-C during this command's own search skips the rest; one
+    // left from a file shown earlier does not.
+    if (!(searched && runtime::BreakFlag())) {
       runtime::LineEnd();
       if (command == 'S') {
         runtime::ShowFile(f.scratch.resultsFile(), f.ShowOptions());

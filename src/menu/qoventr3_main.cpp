@@ -36,6 +36,8 @@ constexpr platform::ProgramInfo kInfo{
 int main(int argc, char** argv) {
   platform::HandleStandardOptions(argc, argv, kInfo);
   runtime::InstallBreakFlagHandler();
+  // The caller's line is raw from the first byte written.
+  platform::EnterRawMode();
   runtime::SetSystemErrorStyle(runtime::SystemErrorStyle{menu::kProgramName, "^X1", "", "^C0"});
 
   menu::ParsedCommandLine parsed = menu::ParseCommandLine(platform::CommandWords(argc, argv));

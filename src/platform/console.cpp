@@ -156,8 +156,10 @@ void BreakEvent() {
   }
 }
 
-// Reads what descriptor 0 has (waiting at most timeoutMs, -1 for ever) and
-// decodes it. False when nothing came in time.
+// Reads one byte from descriptor 0 (waiting at most timeoutMs, -1 for ever)
+// and decodes it. False when nothing came in time. Never more than one: keys
+// typed ahead stay on the line, for a child program the shell starts next
+// (a caller who types "FS" and a search text gets the door's search).
 bool ReadInput(int timeoutMs) {
   Console& c = C();
   struct pollfd pfd{0, POLLIN, 0};
@@ -168,7 +170,7 @@ bool ReadInput(int timeoutMs) {
     return true;
   }
   if (rc == 0) return false;
-  unsigned char buf[256];
+  unsigned char buf[1];
   ssize_t got = ::read(0, buf, sizeof buf);
   if (got < 0 && (errno == EINTR || errno == EAGAIN)) return false;
   if (got <= 0) {
@@ -437,6 +439,8 @@ void EnterRawMode() {
   mode.c_cc[VTIME] = 0;
   if (tcsetattr(0, TCSANOW, &mode) == 0) rawActive = 1;
 }
+
+bool RawModeActive() { return rawActive != 0; }
 
 void LeaveRawMode() {
   if (!rawActive) return;

@@ -101,9 +101,13 @@ bool TakeBreakKey();
 // Puts bytes in front of the input (tests of programs that read keys).
 void PushInput(std::string_view bytes);
 
-// Raw mode for a terminal on descriptor 0; both are no-ops otherwise.
+// Raw mode for a terminal on descriptor 0; both are no-ops otherwise. The
+// output of a terminal that is also descriptor 1 goes raw with it, so a
+// caller-facing program enters it before its first byte: what it writes
+// then reaches the line unchanged.
 void EnterRawMode();
 void LeaveRawMode();
+bool RawModeActive();
 
 // True when SIGHUP or SIGTERM arrived; long loops may test it.
 bool HangupPending();

@@ -19,6 +19,7 @@ struct Handlers {
   };
   std::vector<Child> child;
   bool exiting = false;
+  bool rawBeforeChild = false;
 };
 
 Handlers& State() {
@@ -84,10 +85,14 @@ void RunBeforeChild() {
   for (auto it = v.rbegin(); it != v.rend(); ++it) {
     if (it->before) it->before();
   }
+  State().rawBeforeChild = RawModeActive();
   LeaveRawMode();
 }
 
+// The terminal goes back to raw mode at once, before the program writes
+// again.
 void RunAfterChild() {
+  if (State().rawBeforeChild) EnterRawMode();
   for (auto& c : State().child) {
     if (c.after) c.after();
   }

@@ -2,6 +2,7 @@
 #include "runtime/door_startup.h"
 
 #include "platform/ascii.h"
+#include "platform/console.h"
 #include "runtime/caller_input.h"
 #include "runtime/colour_output.h"
 #include "runtime/door_drop_file.h"
@@ -39,7 +40,10 @@ std::optional<CallerInfo> ParseDoorCommandLine(const std::vector<std::string>& w
     switch (word[0]) {
       case 'A':
         if (!finder && word.size() >= 2 && word[1] == 'E') {
+          // Convert mode starts here and the door ends with it: the words
+          // after it are never read.
           info.convertMode = true;
+          return info;
         } else {
           TakeYesNo(word, info.colourMode);
         }
@@ -76,6 +80,7 @@ std::optional<CallerInfo> ParseDoorCommandLine(const std::vector<std::string>& w
 
 void StartDoor() {
   InstallBreakFlagHandler();
+  platform::EnterRawMode();
   Colour().colourMode = false;
 }
 

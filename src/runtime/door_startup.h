@@ -37,7 +37,8 @@ std::optional<CallerInfo> ParseDoorCommandLine(const std::vector<std::string>& w
 
 inline constexpr std::string_view kInvalidParameter = "Invalid command line parameter specified.";
 
-// Start-up step one: Ctrl-C only sets the break flag.
+// Start-up step one: Ctrl-C only sets the break flag, and a terminal on the
+// caller's line is raw before the first byte is written.
 void StartDoor();
 
 // The banner: a clear screen and "^C0" in colour mode, else a line end; then,

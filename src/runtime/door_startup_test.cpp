@@ -26,12 +26,18 @@ TEST(DoorCommandLineTest, FinderWords) {
 }
 
 TEST(DoorCommandLineTest, ViewerWordsAndUnknownLetters) {
-  auto info = ParseDoorCommandLine({"AE", "BY", "CN"}, DoorKind::Viewer);
+  auto info = ParseDoorCommandLine({"BY", "CN", "AE"}, DoorKind::Viewer);
   ASSERT_TRUE(info);
   EXPECT_TRUE(info->convertMode);
   EXPECT_TRUE(info->searchBlocked);
   EXPECT_FALSE(info->showBanner);
   EXPECT_FALSE(info->colourMode);
+  // Convert mode starts where its word stands: what follows is never read,
+  // while an unknown word before it still refuses the line.
+  auto converting = ParseDoorCommandLine({"AE", "FJOHN", "X"}, DoorKind::Viewer);
+  ASSERT_TRUE(converting);
+  EXPECT_TRUE(converting->convertMode);
+  EXPECT_FALSE(ParseDoorCommandLine({"FJOHN", "AE"}, DoorKind::Viewer));
   EXPECT_FALSE(ParseDoorCommandLine({"FJOHN"}, DoorKind::Viewer));
   EXPECT_FALSE(ParseDoorCommandLine({"BY"}, DoorKind::Finder));
   EXPECT_FALSE(ParseDoorCommandLine({"AY", "X"}, DoorKind::Finder));
