@@ -43,7 +43,8 @@ void WriteOut(const std::string& bytes) {
   while (n > 0) {
     ssize_t done = ::write(1, p, n);
     if (done < 0) {
-      if (errno == EINTR) continue;
+      // A hang-up while the terminal takes nothing: the frame is lost.
+      if (errno == EINTR && !HangupPending()) continue;
       return;  // the terminal is gone; the console notices the hang-up
     }
     p += done;
