@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <memory>
+#include <set>
 
 #include "node/node_board.h"
 
@@ -23,7 +25,8 @@ std::string Iac(std::initializer_list<int> bytes) {
 }
 
 TEST(Qovnode, LogsOnAndStartsTheShellWithTheCallersWords) {
-  NodeBoard nb;
+  NodeBoard nb({"WELCOME: WELCOME.TXT"});
+  nb.b.WriteText("WELCOME.TXT", {"^X3Welcome to the test board^C0"});
   std::string before = nb.b.Read("USER.HST");
   Child c;
   ASSERT_TRUE(c.Start(nb.Call()));
@@ -32,6 +35,8 @@ TEST(Qovnode, LogsOnAndStartsTheShellWithTheCallersWords) {
                       std::filesystem::canonical(nb.b.Path("board")).string() + " CS=utf-8 NODE=1";
   ASSERT_TRUE(c.WaitForOutput(words, kPatienceMs)) << c.output();
   EXPECT_EQ(c.output().find("secret"), std::string::npos) << "the password was echoed";
+  // The welcome text, its codes taken as codes (no colour for this caller).
+  EXPECT_NE(c.output().find("\r\nWelcome to the test board\r\n"), std::string::npos) << c.output();
 
   std::vector<std::string> log = Lines(nb.b.Read("HOST.LOG"));
   ASSERT_EQ(log.size(), 1u);
@@ -148,6 +153,47 @@ TEST(Qovnode, ANewCallerSignsUp) {
   EXPECT_TRUE(r.ansi);
   EXPECT_FALSE(r.hotKeys);
   EXPECT_EQ(r.lastCallDate.value, TodayPacked());
+}
+
+TEST(Qovnode, SixteenCallersSignUpAtOnce) {
+  NodeBoard nb({"NODES: 16"});
+  std::vector<std::unique_ptr<Child>> calls;
+  for (int n = 0; n < 16; ++n) {
+    calls.push_back(std::make_unique<Child>());
+    ASSERT_TRUE(calls.back()->Start(nb.Call()));
+  }
+  for (int n = 0; n < 16; ++n) {
+    Child& c = *calls[n];
+    ASSERT_TRUE(AnswerProbe(c, 4));
+    ASSERT_TRUE(c.WaitForOutput("[Y/n] ", kPatienceMs));
+    c.Send("n");
+    ASSERT_TRUE(c.WaitForOutput("Your first name: ", kPatienceMs));
+    c.Send("new\rcaller" + std::to_string(n) + "\r");
+  }
+  for (auto& c : calls) {
+    ASSERT_TRUE(c->WaitForOutput("Sign up as a new caller?", kPatienceMs));
+    c->Send("y");
+    ASSERT_TRUE(c->WaitForOutput("Choose a password", kPatienceMs));
+    c->Send("pw\rpw\r");
+    ASSERT_TRUE(c->WaitForOutput("without RETURN?", kPatienceMs));
+    c->Send("y");
+  }
+  std::set<std::string> nodes;
+  for (int n = 0; n < 16; ++n) {
+    ASSERT_TRUE(calls[n]->WaitForOutput("SHELL FNEW LCALLER" + std::to_string(n) + " ", kPatienceMs))
+        << calls[n]->output();
+    std::string out = calls[n]->output();
+    nodes.insert(out.substr(out.find("NODE=")));
+  }
+  EXPECT_EQ(nodes.size(), 16u) << "two calls shared a node";
+  std::string users = nb.b.Read("USER.HST");
+  ASSERT_EQ(users.size(), 73u * 18);
+  std::set<std::string> names;
+  for (std::size_t at = 146; at < users.size(); at += 73) {
+    names.insert(users::DecodeUserRecord(reinterpret_cast<const std::uint8_t*>(users.data()) + at).name);
+  }
+  EXPECT_EQ(names.size(), 16u);
+  EXPECT_EQ(names.count("NEW CALLER15"), 1u);
 }
 
 TEST(Qovnode, NodesAreTakenLowestFirstAndABusyBoardSaysSo) {
