@@ -45,6 +45,12 @@ std::optional<long long> Digits(std::string_view text) {
   return n;
 }
 
+// The directory exists, made now if need be; another node making it at the
+// same moment is as good.
+bool HaveDirectory(const std::string& dir) {
+  return platform::DirectoryExists(dir) || platform::MakeDirectory(dir) || platform::DirectoryExists(dir);
+}
+
 }  // namespace
 
 std::string NodeInfoText(pid_t pid, std::time_t since, std::string_view caller) {
@@ -70,7 +76,7 @@ std::optional<NodeInUse> ParseNodeInfo(std::string_view text) {
 }
 
 std::optional<NodeSlot> NodeSlot::Take(const std::string& nodeDir, int count, std::string* error) {
-  if (!platform::DirectoryExists(nodeDir) && !platform::MakeDirectory(nodeDir)) {
+  if (!HaveDirectory(nodeDir)) {
     if (error) *error = "cannot make the node directory " + nodeDir + ": " + std::strerror(errno);
     return std::nullopt;
   }
@@ -88,7 +94,7 @@ std::optional<NodeSlot> NodeSlot::Take(const std::string& nodeDir, int count, st
     slot.since_ = std::time(nullptr);
     slot.lock_ = std::move(file);
     slot.workDir_ = nodeDir + "NODE" + std::to_string(n) + "\\";
-    if (!platform::DirectoryExists(slot.workDir_) && !platform::MakeDirectory(slot.workDir_)) {
+    if (!HaveDirectory(slot.workDir_)) {
       if (error) *error = "cannot make the node's directory " + slot.workDir_;
       return std::nullopt;
     }
