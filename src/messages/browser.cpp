@@ -22,7 +22,7 @@ std::string& FilterText(Tool& tool, Filter filter) {
 }
 
 bool ContainsSysop(const Tool& tool, const std::string& to) {
-  return !tool.settings.sysop.empty() && to.find(tool.settings.sysop) != std::string::npos;
+  return !tool.settings.sysop.empty() && Upper(to).find(tool.settings.sysop) != std::string::npos;
 }
 
 // The next forward step: this message again after E, else the one after it.
@@ -63,7 +63,8 @@ void ShowMessage(Tool& tool) {
   b.shownInArea = true;
   ShowHeader(tool);
   ShowText(tool);
-  if (ContainsSysop(tool, b.current.to)) {
+  // A mark that a read-only index cannot keep is not made.
+  if (ContainsSysop(tool, b.current.to) && !b.index.readOnly()) {
     b.current.received = true;
     b.changed = true;
   }
@@ -209,7 +210,12 @@ bool EnterArea(Tool& tool) {
   b.showAgain = false;
   b.privateAllowed = !tool.multiArea || PrivateAllowed(tool.area());
   DrawMenus(tool);
-  if (b.index.Open(tool.dirs.indexDirectory) && b.index.Count() > 0) return true;
+  if (b.index.Open(tool.dirs.indexDirectory) && b.index.Count() > 0) {
+    // Told once here; each command that would change the index says it
+    // again. A purge run learns it from each refused kill instead.
+    if (b.index.readOnly() && !tool.batch()) Notice(tool, kReadOnlyNotice);
+    return true;
+  }
   if (tool.newMail()) return false;
   std::string text = tool.AreaPrefix() + " No messages exist. Create one? ";
   if (Ask(tool, text, 'N') != BoxAnswer::Yes || !CreateFirstMessage(tool)) return false;
@@ -231,9 +237,27 @@ const std::string& FilterField(const HeaderRecord& h, Filter filter) {
 void WriteBack(Tool& tool) {
   BrowserState& b = tool.browser;
   if (!b.changed) return;
-  EnsureText(tool.dirs, b.current.textNumber);
-  b.index.WriteAt(b.offset, b.current);
   b.changed = false;
+  // A header is written only once its text exists.
+  std::string text = TextFilePath(tool.dirs, b.current.textNumber);
+  if (!EnsureText(tool.dirs, b.current.textNumber)) {
+    FailureNotice(tool, kTextNotice, FailureDetail(tool, text, "cannot be created", 0));
+  } else if (!b.index.WriteAt(b.offset, b.current)) {
+    FailureNotice(tool, kIndexNotice,
+                  FailureDetail(tool, b.index.path(), "cannot be written", b.index.error()));
+  } else {
+    return;
+  }
+  // The change is lost: the screen shows the header as it is stored.
+  if (std::optional<HeaderRecord> stored = b.index.ReadAt(b.offset)) b.current = *stored;
+  ShowHeader(tool);
+}
+
+bool IndexWritable(Tool& tool) {
+  MessageIndex& index = tool.browser.index;
+  if (!index.readOnly()) return true;
+  FailureNotice(tool, kReadOnlyNotice, FailureDetail(tool, index.path(), "is read-only", 0));
+  return false;
 }
 
 bool IsShown(const Tool& tool, const HeaderRecord& h) {

@@ -21,8 +21,12 @@ struct Move {
   static Move To(std::int64_t from, Direction direction) { return {Kind::Step, from, direction}; }
 };
 
-// Stores the changed copy of the current header over its record.
+// Stores the changed copy of the current header over its record. When that
+// fails the sysop is told and the copy goes back to what is stored.
 void WriteBack(Tool& tool);
+// False, after telling the sysop, when the index was opened read-only and
+// so nothing in it can change.
+bool IndexWritable(Tool& tool);
 // Whether a header is shown under the mode, the filter and the purge rules.
 bool IsShown(const Tool& tool, const HeaderRecord& header);
 // Shows the area's messages until the sysop leaves the area.

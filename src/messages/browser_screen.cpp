@@ -155,6 +155,11 @@ bool InputBox(Tool& tool, std::string_view title, std::string_view prompt, std::
   pf::OpenWindow(tool.windows.popup);
   pf::ClearWindow();
   pf::PutText(prompt);
+  // The field never runs past the box: it gets the room beside the prompt,
+  // with one place left for the cursor behind a full field.
+  const std::size_t line = kPopupWidth;
+  std::size_t room = prompt.size() + 1 < line ? line - prompt.size() - 1 : 1;
+  size = std::min(size, room);
   std::vector<char> field(size, '\0');
   std::copy_n(value.begin(), std::min(value.size(), size), field.begin());
   bool accepted = users::Edit(field, false);
@@ -188,7 +193,9 @@ void ShowHeaderRow(Tool& tool, int row) {
   switch (row) {
     case 0:
       Put(" Message: ", pf::kCyan);
-      Put(LeftJustified(std::to_string(tool.browser.number), 4), pf::kLightGrey);
+      // A number too wide for its four columns still keeps a blank before
+      // the text number.
+      Put(LeftJustified(std::to_string(tool.browser.number) + ' ', 4), pf::kLightGrey);
       Put("[" + std::to_string(h.textNumber) + "]", pf::kLightGrey);
       if (tool.multiArea) {
         Put("   (Area ", pf::kCyan);
@@ -198,9 +205,9 @@ void ShowHeaderRow(Tool& tool, int row) {
       if (h.isPrivate) pf::PutText(" < PRIVATE > ");
       if (h.to != "ALL") pf::PutText(h.received ? " < Received > " : " < Not Received > ");
       pf::ClearToEndOfLine();
-      pf::GotoXY(65, 0);
-      Put("Total: " + std::to_string(tool.browser.index.Count()), pf::kCyan);
-      break;
+      pf::SelectWindow(previous);
+      ShowTotal(tool);
+      return;
     case 1:
       Put("    From: ", pf::kCyan);
       Put(LeftJustified(h.from, 45), FieldColour(tool, Filter::From));
@@ -219,6 +226,16 @@ void ShowHeaderRow(Tool& tool, int row) {
     pf::SetTextAttr(On(pf::kLightGrey));
     pf::ClearToEndOfLine();
   }
+  pf::SelectWindow(previous);
+}
+
+void ShowTotal(Tool& tool) {
+  pf::WindowId previous = pf::CurrentWindow();
+  pf::SelectWindow(tool.windows.header);
+  pf::GotoXY(65, 0);
+  Put("Total: " + std::to_string(tool.browser.index.Count()), pf::kCyan);
+  pf::SetTextAttr(On(pf::kLightGrey));
+  pf::ClearToEndOfLine();
   pf::SelectWindow(previous);
 }
 

@@ -14,6 +14,11 @@ namespace qov::messages {
 
 enum class BoxAnswer { Yes, No, Escape };
 
+// The notices of changes that cannot be saved.
+inline constexpr const char* kReadOnlyNotice = "MESSAGE.IDX is read-only. Press any key.";
+inline constexpr const char* kIndexNotice = "Unable to write MESSAGE.IDX. Press any key.";
+inline constexpr const char* kTextNotice = "Unable to create message text. Press any key.";
+
 // Defines the windows and opens the three browser windows.
 void SetUpScreen(Tool& tool);
 // Clears the whole screen in the full-screen window and makes it current.
@@ -43,6 +48,8 @@ bool InputBox(Tool& tool, std::string_view title, std::string_view prompt, std::
 // The header of the current message, or one of its rows 0 to 3.
 void ShowHeader(Tool& tool);
 void ShowHeaderRow(Tool& tool, int row);
+// "Total: " and the number of messages in the index, at the end of row 0.
+void ShowTotal(Tool& tool);
 // Clears the header and text windows.
 void ClearMessage(Tool& tool);
 // The current message's text from the top of the cleared text window, page

@@ -20,7 +20,7 @@ bool EditAddressee(Tool& tool, std::string& name) {
   std::string typed = name;
   if (!InputBox(tool, "Edit Message Destination", "To : ", typed, kHeaderTextLength)) return false;
   typed = TidyName(typed);
-  if (typed.empty() || StartsWith(Upper(tool.settings.sysop), typed) || StartsWith(typed, "SYSOP"))
+  if (typed.empty() || StartsWith(tool.settings.sysop, typed) || StartsWith(typed, "SYSOP"))
     return false;
   if (!CheckAddressee(tool, typed)) return false;
   name = typed;
@@ -43,8 +43,11 @@ void RunEditor(Tool& tool, std::string_view textPath) {
 void RunEditorOnText(Tool& tool, std::uint16_t textNumber) {
   BrowserState& b = tool.browser;
   b.index.Close();
-  EnsureText(tool.dirs, textNumber);
-  RunEditor(tool, TextFilePath(tool.dirs, textNumber));
+  std::string path = TextFilePath(tool.dirs, textNumber);
+  if (EnsureText(tool.dirs, textNumber))
+    RunEditor(tool, path);
+  else
+    FailureNotice(tool, kTextNotice, FailureDetail(tool, path, "cannot be created", 0));
   DrawMenus(tool);
   b.index.Open(tool.dirs.indexDirectory);
 }

@@ -18,6 +18,7 @@ Move KillMessage(Tool& tool) {
     return tool.purgeConfirm() ? Move::To(static_cast<std::int64_t>(b.number) + 1, Direction::Forward)
                                : Move::Stay();
   };
+  if (!IndexWritable(tool)) return nextMessage();
   if (Ask(tool, " Are you sure you wish to Kill the message? Y/N : ", 'Y') != BoxAnswer::Yes) {
     // Changes made to this header are dropped.
     b.changed = false;
@@ -36,24 +37,28 @@ Move KillMessage(Tool& tool) {
     return nextMessage();
   }
   b.changed = false;
-  pf::EraseFile(text);
-  if (only) {
-    ClearMessage(tool);
-    return Move::Leave();
-  }
+  // A text that cannot be erased only takes room: no header uses it now,
+  // and the next date purge clears it.
+  (void)pf::EraseFile(text);
+  // The killed message leaves the screen at once, so whatever comes next
+  // (another message, the end-of-list question) shows over what is stored.
+  ClearMessage(tool);
+  if (only) return Move::Leave();
+  ShowTotal(tool);
   if (b.direction == Direction::Forward) return Move::To(b.number, Direction::Forward);
   return Move::To(static_cast<std::int64_t>(b.number) - 1, Direction::Backward);
 }
 
 void ToggleReceived(Tool& tool) {
   HeaderRecord& h = tool.browser.current;
-  if (h.to == "ALL") return;
+  if (h.to == "ALL" || !IndexWritable(tool)) return;
   h.received = !h.received;
   ShowHeaderRow(tool, 0);
   tool.browser.changed = true;
 }
 
 void TogglePrivate(Tool& tool) {
+  if (!IndexWritable(tool)) return;
   HeaderRecord& h = tool.browser.current;
   if (!tool.browser.privateAllowed && !h.isPrivate) {
     Notice(tool, "Private Messages not allowed. Press any key.");
@@ -65,6 +70,7 @@ void TogglePrivate(Tool& tool) {
 }
 
 void EditSubject(Tool& tool) {
+  if (!IndexWritable(tool)) return;
   HeaderRecord& h = tool.browser.current;
   if (!InputBox(tool, "Edit Subject Heading", "Subject : ", h.subject, kHeaderTextLength)) return;
   ShowHeaderRow(tool, 3);
@@ -72,6 +78,7 @@ void EditSubject(Tool& tool) {
 }
 
 void EditFrom(Tool& tool) {
+  if (!IndexWritable(tool)) return;
   HeaderRecord& h = tool.browser.current;
   std::string name = h.from.empty() ? tool.settings.sysop : h.from;
   if (!InputBox(tool, "Edit Message Source", "From : ", name, kHeaderTextLength)) return;
@@ -85,6 +92,7 @@ void EditFrom(Tool& tool) {
 }
 
 void EditTo(Tool& tool) {
+  if (!IndexWritable(tool)) return;
   HeaderRecord& h = tool.browser.current;
   std::string name = h.to;
   if (!EditAddressee(tool, name)) return;

@@ -1,9 +1,11 @@
 #include "messages/message_index.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
 #include "platform/dos_path.h"
+#include "platform/record_fields.h"
 
 namespace qov::messages {
 
@@ -92,6 +94,24 @@ bool MessageIndex::RemoveIndexSlot(std::uint64_t offset) {
 bool MessageIndex::Empty() {
   if (!file_.isOpen() || file_.readOnly()) return Failed(EACCES);
   return (file_.Seek(0) && file_.Truncate()) || Failed(file_.error());
+}
+
+std::optional<std::bitset<65536>> MessageIndex::UsedTextNumbers() {
+  constexpr std::uint32_t kBlockRecords = 461;  // about 64 KB per read
+  std::bitset<65536> used;
+  std::vector<std::uint8_t> block(kBlockRecords * kHeaderSize);
+  std::uint32_t count = Count();
+  for (std::uint32_t k = 0; k < count;) {
+    std::uint32_t n = std::min(count - k, kBlockRecords);
+    if (!file_.Seek(static_cast<std::uint64_t>(k) * kHeaderSize) ||
+        !file_.ReadExact(block.data(), static_cast<std::size_t>(n) * kHeaderSize)) {
+      error_ = file_.error();
+      return std::nullopt;
+    }
+    for (std::uint32_t i = 0; i < n; ++i) used[pf::GetU16(block.data() + i * kHeaderSize)] = true;
+    k += n;
+  }
+  return used;
 }
 
 std::uint16_t MessageIndex::NextTextNumber() {

@@ -4,6 +4,7 @@
 // is never a message.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,6 +44,8 @@ class MessageIndex {
   // The text number for a new message: the last record's plus one (16 bits,
   // wrapping), 1 for an empty index.
   std::uint16_t NextTextNumber();
+  // Every text number the headers use; empty when the index cannot be read.
+  std::optional<std::bitset<65536>> UsedTextNumbers();
 
  private:
   bool Failed(int error);

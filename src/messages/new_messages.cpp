@@ -1,8 +1,10 @@
 // A, M, =, J and the first message of an empty area: every new message is
 // a new text file and a header appended to the index. The text is written
 // before its header, so the index never points at a text that is not there.
+#include <bitset>
 #include <optional>
 
+#include "messages/browser.h"
 #include "messages/browser_screen.h"
 #include "messages/editor.h"
 #include "messages/message_commands.h"
@@ -45,19 +47,41 @@ bool WriteText(const Tool& tool, std::uint16_t textNumber, std::string_view byte
   return f.isOpen() && f.Write(bytes) && f.Close();
 }
 
-// Writes the new text, then appends its header; on a failure nothing of the
-// message is left.
+// Writes the new text, then appends its header; on a failure the sysop is
+// told and nothing of the message is left.
 bool StoreMessage(Tool& tool, const HeaderRecord& h, std::string_view text) {
+  MessageIndex& index = tool.browser.index;
+  std::string path = TextFilePath(tool.dirs, h.textNumber);
   if (!WriteText(tool, h.textNumber, text)) {
-    pf::EraseFile(TextFilePath(tool.dirs, h.textNumber));
-    Notice(tool, "Unable to create message text. Press any key.");
+    (void)pf::EraseFile(path);  // what was written of it, if anything
+    FailureNotice(tool, kTextNotice, FailureDetail(tool, path, "cannot be written", 0));
     return false;
   }
-  if (!tool.browser.index.AppendHeader(h)) {
-    pf::EraseFile(TextFilePath(tool.dirs, h.textNumber));
+  if (!index.AppendHeader(h)) {
+    (void)pf::EraseFile(path);  // no header uses it
+    FailureNotice(tool, kIndexNotice, FailureDetail(tool, index.path(), "cannot be written", index.error()));
+    ShowHeader(tool);  // the total as it is stored
     return false;
   }
   return true;
+}
+
+// The text number of a new message: from the one after the last header's
+// on, the first that no header of the area uses and no text file holds, so
+// that a counter that wrapped never gives a message another one's text.
+std::optional<std::uint16_t> NewTextNumber(Tool& tool) {
+  MessageIndex& index = tool.browser.index;
+  std::optional<std::bitset<65536>> used = index.UsedTextNumbers();
+  if (!used) {
+    FailureNotice(tool, "Unable to read MESSAGE.IDX. Press any key.",
+                  FailureDetail(tool, index.path(), "cannot be read", index.error()));
+    return std::nullopt;
+  }
+  std::uint16_t n = index.NextTextNumber();
+  for (std::size_t tries = 0; tries < used->size(); ++tries, ++n)
+    if (!(*used)[n] && !pf::FileExists(TextFilePath(tool.dirs, n))) return n;
+  Notice(tool, "No free message number. Press any key.");
+  return std::nullopt;
 }
 
 std::string OldText(const Tool& tool, std::uint16_t textNumber) {
@@ -88,6 +112,7 @@ std::string QuoteText(std::string_view marker, std::string_view to, std::string_
 Move AnswerMessage(Tool& tool) {
   BrowserState& b = tool.browser;
   WriteBack(tool);
+  if (!IndexWritable(tool)) return Move::Stay();
   if (!EditorExists(tool)) {
     Notice(tool, "Editor not found. Press any key.");
     return Move::Stay();
@@ -96,7 +121,9 @@ Move AnswerMessage(Tool& tool) {
   h.to = b.current.from;
   h.from = tool.settings.sysop;
   if (!EditAddressee(tool, h.to) || !ApplyPrivateRule(tool, h)) return Move::Stay();
-  h.textNumber = b.index.NextTextNumber();
+  std::optional<std::uint16_t> number = NewTextNumber(tool);
+  if (!number) return Move::Stay();
+  h.textNumber = *number;
   h.startsThread = false;
   h.received = false;
   StampNow(h);
@@ -109,6 +136,7 @@ Move AnswerMessage(Tool& tool) {
 Move MakeMessage(Tool& tool) {
   BrowserState& b = tool.browser;
   WriteBack(tool);
+  if (!IndexWritable(tool)) return Move::Stay();
   if (!EditorExists(tool)) {
     Notice(tool, "Editor not found. Press any key.");
     return Move::Stay();
@@ -119,7 +147,9 @@ Move MakeMessage(Tool& tool) {
       !InputBox(tool, "Edit Subject Heading", "Subject : ", h.subject, kHeaderTextLength) ||
       !ApplyPrivateRule(tool, h))
     return Move::Stay();
-  h.textNumber = b.index.NextTextNumber();
+  std::optional<std::uint16_t> number = NewTextNumber(tool);
+  if (!number) return Move::Stay();
+  h.textNumber = *number;
   h.threadNumber = h.textNumber;
   h.startsThread = true;
   StampNow(h);
@@ -131,10 +161,13 @@ Move MakeMessage(Tool& tool) {
 Move CopyMessage(Tool& tool) {
   BrowserState& b = tool.browser;
   WriteBack(tool);
+  if (!IndexWritable(tool)) return Move::Stay();
   std::string to;
   if (!EditAddressee(tool, to)) return Move::Stay();
+  std::optional<std::uint16_t> number = NewTextNumber(tool);
+  if (!number) return Move::Stay();
   HeaderRecord h = b.current;
-  h.textNumber = b.index.NextTextNumber();
+  h.textNumber = *number;
   h.threadNumber = h.textNumber;
   StampNow(h);
   h.startsThread = true;
@@ -149,6 +182,7 @@ Move CopyMessage(Tool& tool) {
 Move SendCopies(Tool& tool) {
   BrowserState& b = tool.browser;
   WriteBack(tool);
+  if (!IndexWritable(tool)) return Move::Stay();
   std::string path = users::UserFilePath(tool.settings.hostMain);
   std::optional<users::UserFile> users =
       pf::FileExists(path) ? users::UserFile::Open(path) : std::nullopt;
@@ -170,22 +204,26 @@ Move SendCopies(Tool& tool) {
         StartsWith(tool.settings.sysop, name) || (members && !IsAreaMember(tool, name)))
       continue;
     BoxAnswer a = Ask(tool, "Send to " + name + " Y/N ? ", 'Y');
-    if (a == BoxAnswer::Escape) {
-      b.current = noted;
-      b.number = notedNumber;
-      b.offset = notedOffset;
-      return Move::To(notedNumber, Direction::Forward);
-    }
-    if (a != BoxAnswer::Yes) continue;
+    if (a != BoxAnswer::Yes && a != BoxAnswer::Escape) continue;
+    // Esc ends the walk; so does a copy that cannot be made, which the
+    // sysop has just been told about.
+    std::optional<std::uint16_t> number = a == BoxAnswer::Yes ? NewTextNumber(tool) : std::nullopt;
     HeaderRecord h = noted;
-    h.textNumber = b.index.NextTextNumber();
-    h.threadNumber = h.textNumber;
+    if (number) {
+      h.textNumber = *number;
+      h.threadNumber = h.textNumber;
+    }
     h.to = name;
     h.date = stamp.date;
     h.time = stamp.time;
     h.received = false;
     h.isPrivate = b.privateAllowed;
-    if (!StoreMessage(tool, h, text)) continue;
+    if (!number || !StoreMessage(tool, h, text)) {
+      b.current = noted;
+      b.number = notedNumber;
+      b.offset = notedOffset;
+      return Move::To(notedNumber, Direction::Forward);
+    }
     b.current = h;
     b.number = b.index.Count();
     b.offset = static_cast<std::uint64_t>(b.number - 1) * kHeaderSize;
@@ -199,10 +237,20 @@ bool CreateFirstMessage(Tool& tool) {
   // An index that is there but could not be read is never replaced.
   std::string indexPath = IndexPath(tool.dirs.indexDirectory);
   if (pf::FileSize(indexPath).value_or(0) >= kHeaderSize && !b.index.isOpen()) return false;
-  if (!b.index.Create(tool.dirs.indexDirectory)) return false;
+  if (!b.index.Create(tool.dirs.indexDirectory)) {
+    FailureNotice(tool, kIndexNotice,
+                  FailureDetail(tool, indexPath, "cannot be created", pf::LastOpenError()));
+    return false;
+  }
+  // Text 1, unless a text file of that number is there already.
+  std::optional<std::uint16_t> number = NewTextNumber(tool);
+  if (!number) {
+    b.index.Close();
+    return false;
+  }
   HeaderRecord h;
-  h.textNumber = 1;
-  h.threadNumber = 1;
+  h.textNumber = *number;
+  h.threadNumber = h.textNumber;
   h.from = tool.settings.sysop;
   h.startsThread = true;
   StampNow(h);
@@ -212,7 +260,14 @@ bool CreateFirstMessage(Tool& tool) {
     b.index.Close();
     return false;
   }
-  if (!EnsureText(tool.dirs, h.textNumber) || !b.index.WriteAt(0, h)) {
+  if (!EnsureText(tool.dirs, h.textNumber)) {
+    FailureNotice(tool, kTextNotice,
+                  FailureDetail(tool, TextFilePath(tool.dirs, h.textNumber), "cannot be created", 0));
+    b.index.Close();
+    return false;
+  }
+  if (!b.index.WriteAt(0, h)) {
+    FailureNotice(tool, kIndexNotice, FailureDetail(tool, indexPath, "cannot be written", b.index.error()));
     b.index.Close();
     return false;
   }

@@ -37,7 +37,8 @@ std::optional<Settings> ParseSettings(const std::vector<std::string>& lines) {
     } else if (StartsWith(upper, "EDITOR:")) {
       s.editor = Cut(value, kDirWidth);
     } else if (StartsWith(upper, "SYSOP:")) {
-      s.sysop = Cut(value, kNameWidth);
+      // Names in the message base are upper case; so is the sysop's.
+      s.sysop = Upper(Cut(value, kNameWidth));
       haveSysop = true;
     } else if (StartsWith(upper, "ANSWER:")) {
       std::string marker;

@@ -71,11 +71,13 @@ UserCheck ValidateUser(Tool& tool, std::string_view name, bool checkOnly) {
     result.pass = true;
     return result;
   }
-  std::string level(1, static_cast<char>('0' + (record.validationLevel > 9 ? 9 : record.validationLevel)));
+  // The one-character field shows a level above 9 (one the host set) as 9.
+  const std::string shown(1, static_cast<char>('0' + (record.validationLevel > 9 ? 9 : record.validationLevel)));
+  std::string level = shown;
   if (!InputBox(tool, "Validate", record.name + " : ", level, 1)) return result;
   // A typed character stands for its distance from "0"; anything past 9 is
-  // 9. An emptied field keeps the level.
-  if (!level.empty()) {
+  // 9. A field left as shown, or emptied, keeps the level.
+  if (!level.empty() && level != shown) {
     int value = static_cast<unsigned char>(level[0]) - '0';
     record.validationLevel = static_cast<std::uint8_t>(value < 0 || value > 9 ? 9 : value);
     if (!file.RewriteLast(record)) {

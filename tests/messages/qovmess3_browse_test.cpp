@@ -181,6 +181,31 @@ TEST_F(BrowseTest, GoToClampsToTheMessages) {
   EXPECT_TRUE(Find("\x10 Goto Message Number ? \x11"));
 }
 
+// Message numbers wider than their four columns keep a blank before "[".
+TEST_F(BrowseTest, WideMessageNumbers) {
+  SingleArea();
+  std::vector<Msg> msgs;
+  for (int t = 1; t <= 10000; ++t) msgs.push_back(Msg{.text = static_cast<std::uint16_t>(t)});
+  Index("", msgs);
+  Mess({"/A"}, "G999\rG1000\rG10000\rQ");
+  for (const char* row : {" Message: 999 [999]", " Message: 1000 [1000]", " Message: 10000 [10000]"})
+    EXPECT_TRUE(Find(row)) << row;
+}
+
+// The Go to field fits in the box beside its prompt, however much is typed:
+// what is typed stays in sight and so does the cursor.
+TEST_F(BrowseTest, GoToFieldStaysInsideTheBox) {
+  SingleArea();
+  Index("", {Msg{}});
+  Mess({"/A"}, "G" + std::string(45, '7') + "\x1bQ");
+  const ScreenFrame* last = nullptr;
+  for (const ScreenFrame& f : frames)
+    if (f.Contains("Go to Message No. : ")) last = &f;
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->Text(14, 11, 53), "Go to Message No. : " + std::string(31, '7') + " \xb3");
+  EXPECT_LT(last->cursorColumn, 66);
+}
+
 TEST_F(BrowseTest, ConversationLinks) {
   SingleArea();
   Index("", {Msg{.text = 1}, Msg{.text = 2}, Msg{.text = 3, .thread = 1, .starts = false},

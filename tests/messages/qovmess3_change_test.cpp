@@ -47,6 +47,18 @@ TEST_F(ChangeTest, KillTravellingBackward) {
   EXPECT_FALSE(board.Exists("MSG/4.MSG"));
 }
 
+// After the last message is killed the end-of-list question stands over an
+// empty header with the new total.
+TEST_F(ChangeTest, KillTheLastMessageClearsItFromTheScreen) {
+  Five(3);
+  Mess({"/A"}, kEnd + "KYY");
+  const ScreenFrame* f = Find(" No More Msgs. Quit Y/N? N");
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->Row(0), std::string(65, ' ') + "Total: 2");
+  for (int row = 1; row <= 9; ++row) EXPECT_EQ(f->Row(row), "") << row;
+  EXPECT_EQ(TextNumbers(), (std::vector<int>{1, 2}));
+}
+
 TEST_F(ChangeTest, KillTheOnlyMessageEndsTheArea) {
   Five(1);
   RunResult r = Mess({"/A"}, "KY");
@@ -166,6 +178,20 @@ TEST_F(ChangeTest, InsufficientLevelIsRaisedInTheValidateBox) {
   EXPECT_EQ(users[58], 9);
   EXPECT_EQ(users.substr(0, 58), UserBytes("FRED BLOGGS", 1).substr(0, 58));
   EXPECT_EQ(users.substr(73), UserBytes("MARY JONES", 5));
+}
+
+// A level the host set above 9 shows as 9 in the one-character field; only
+// a typed character changes it.
+TEST_F(ChangeTest, ValidateKeepsAHostLevelUnlessTyped) {
+  SingleArea();
+  Index("", {Msg{.from = "FRED BLOGGS"}});
+  struct Case { int level; const char* keys; int stored; };
+  for (const Case& c : {Case{200, "V\rQ", 200}, Case{200, "V5\rQ", 5}, Case{200, "V\x1bQ", 200},
+                        Case{3, "V\rQ", 3}, Case{3, "VA\rQ", 9}}) {
+    Users({{"FRED BLOGGS", c.level}});
+    Mess({"/A"}, c.keys);
+    EXPECT_EQ(static_cast<unsigned char>(board.Read("USER.HST")[58]), c.stored) << c.keys;
+  }
 }
 
 TEST_F(ChangeTest, MissingUserFileEndsTheRun) {

@@ -131,6 +131,37 @@ TEST_F(WriteTest, CopyToAnotherAddressee) {
   EXPECT_TRUE(Find(" Message: 6   [6]"));
 }
 
+// After the counter wrapped the next number may be taken: a new message
+// passes over numbers that headers use and texts that exist.
+TEST_F(WriteTest, NewMessagesTakeNoNumberInUse) {
+  SingleArea();
+  Index("", {Msg{.text = 1}, Msg{.text = 2}, Msg{.text = 65535}});
+  for (const char* t : {"MSG/0.MSG", "MSG/1.MSG", "MSG/2.MSG", "MSG/65535.MSG"}) board.WriteBytes(t, t);
+  Mess({"/A"}, "\x1b[F=all\rQ");
+  std::vector<Msg> idx = ReadIndex();
+  ASSERT_EQ(idx.size(), 4u);
+  EXPECT_EQ(idx[3].text, 3);
+  EXPECT_EQ(board.Read("MSG/3.MSG"), "(COPY OF MESSAGE TO : ALL)\r\n\r\nMSG/65535.MSG");
+  for (const char* t : {"MSG/0.MSG", "MSG/1.MSG", "MSG/2.MSG"}) EXPECT_EQ(board.Read(t), t);
+}
+
+// The sysop's name counts in upper case, as the message base keeps names:
+// his new mail is found and what he writes is from him in upper case.
+TEST_F(WriteTest, SysopNameInAnyCase) {
+  SingleArea(EditorLine());
+  std::string cnf = board.Read("QOVMESS3.CNF");
+  cnf.replace(cnf.find("SYSOP: JOHN SMITH"), 17, "SYSOP: John Smith");
+  board.WriteBytes("QOVMESS3.CNF", cnf);
+  Index("", {Msg{.text = 1, .to = "JOHN SMITH"}});
+  Mess({}, "Q");
+  EXPECT_EQ(Shown(), std::vector<int>{1});
+  EXPECT_TRUE(ReadIndex()[0].received);
+  Mess({"/A"}, "Mall\rHi\rQ");
+  std::vector<Msg> idx = ReadIndex();
+  ASSERT_EQ(idx.size(), 2u);
+  EXPECT_EQ(idx[1].from, "JOHN SMITH");
+}
+
 TEST_F(WriteTest, CopiesToUsersYesNoYes) {
   SingleArea();
   Index("", {Msg{.text = 1, .from = "FRED BLOGGS", .to = "MARY JONES"}});
