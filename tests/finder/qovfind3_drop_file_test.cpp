@@ -7,6 +7,8 @@
 
 #include "harness/board.h"
 
+#include "harness/user_file.h"
+
 using qov::test::Board;
 using qov::test::CrLf;
 using qov::test::RunResult;
@@ -124,10 +126,7 @@ TEST(FinderDropFile, AFileThatCannotBeUsedIsReportedAndGivesLevelZero) {
     HostBoard b;
     // A USER.HST that would give level 9: a drop file word means it is not
     // looked at.
-    std::string record(73, '\0');
-    record.replace(0, 10, "JOHN SMITH");
-    record[58] = 9;
-    b.WriteBytes("USER.HST", record);
+    b.WriteBytes("USER.HST", qov::test::UserBytes({.name = "JOHN SMITH", .level = 9}));
     if (!c.bytes.empty()) b.WriteBytes("DROP.SYS", c.bytes);
     RunResult r = b.Find({"FJOHN", "LSMITH", "HY", b.Path("DROP.SYS")}, "\rSZIP\rQ");
     EXPECT_EQ(r.exitCode, 0) << c.label;

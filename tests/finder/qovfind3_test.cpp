@@ -9,6 +9,8 @@
 
 #include "harness/board.h"
 
+#include "harness/user_file.h"
+
 using qov::test::Board;
 using qov::test::CrLf;
 using qov::test::RunResult;
@@ -38,10 +40,7 @@ std::string Upper(std::string s) {
 }
 
 std::string UserRecord(const std::string& name, int level) {
-  std::string rec(73, '\0');
-  rec.replace(0, name.size(), name);
-  rec[58] = static_cast<char>(level);
-  return rec;
+  return qov::test::UserBytes({.name = name, .password = "", .level = level, .ansi = false, .lastCall = 0});
 }
 
 std::string ListLine(const std::string& name, const std::string& description) {

@@ -12,6 +12,7 @@
 
 #include "harness/board.h"
 #include "harness/screen_dump.h"
+#include "harness/user_file.h"
 
 namespace qov::test {
 
@@ -80,11 +81,7 @@ inline std::string IndexBytes(const std::vector<Msg>& msgs) {
 
 // One 73-byte user record.
 inline std::string UserBytes(const std::string& name, int level) {
-  std::string b(73, '\0');
-  b.replace(0, std::min<std::size_t>(name.size(), 41), name.substr(0, 41));
-  b.replace(41, 4, "PASS");
-  b[58] = static_cast<char>(level);
-  return b;
+  return UserBytes(User{.name = name, .password = "PASS", .level = level, .ansi = false, .lastCall = 0});
 }
 
 // A notice as the pop-up box shows it: centred in its 52 columns.

@@ -13,6 +13,8 @@
 
 #include "harness/board.h"
 
+#include "harness/user_file.h"
+
 namespace qov::test {
 namespace {
 
@@ -95,9 +97,7 @@ TEST(ConsoleCost, FinderShowsLongResultsInFewWrites) {
   if (StracePath().empty()) GTEST_SKIP() << "strace is not installed";
   Board board;
   board.WriteText("QOVFIND3.CNF", {"HOSTMAIN: " + board.dir()});
-  std::string user(73, '\0');
-  user.replace(0, 10, "JOHN SMITH");
-  board.WriteBytes("USER.HST", user);
+  board.WriteBytes("USER.HST", UserBytes({.name = "JOHN SMITH", .level = 0}));
   board.WriteText("FILES.HST", {"AREA;0;Everything"});
   std::vector<std::string> lines = CodedLines(1 << 20, 80);
   board.WriteText("AREA/XXXXXXXX.XXX", lines);
@@ -135,10 +135,7 @@ long IdleCpuMs(const Board& board, const std::string& command, const std::string
 TEST(ConsoleCost, WaitingAtAPromptUsesNoCpu) {
   Board board;
   board.WriteText("QOVFIND3.CNF", {"HOSTMAIN: " + board.dir()});
-  std::string user(73, '\0');
-  user.replace(0, 10, "JOHN SMITH");
-  user[58] = 5;
-  board.WriteBytes("USER.HST", user);
+  board.WriteBytes("USER.HST", UserBytes({.name = "JOHN SMITH", .level = 5}));
   board.WriteText("FILES.HST", {"AREA;0;Everything"});
   board.WriteText("QOVUSER3.CNF", {board.dir()});
   // One clock tick of slack: the start of the wait may fall in the window.

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <fstream>
 
+#include "harness/user_file.h"
 #include "reliability/sweep_support.h"
 
 namespace qov::sweep {
@@ -106,14 +107,7 @@ void Viewer(const Board& b) {
 }  // namespace
 
 std::string UserRecordBytes(const std::string& name, int level, unsigned lastCall) {
-  std::string r(73, '\0');
-  r.replace(0, std::min<std::size_t>(name.size(), 41), name.substr(0, 41));
-  r.replace(41, 2, "PW");
-  r[58] = static_cast<char>(level);
-  r[59] = 1;
-  r.replace(61, 4, Le32(lastCall));
-  r.replace(65, 4, "\xde\xad\xbe\xef");
-  return r;
+  return test::UserBytes({.name = name, .level = level, .lastCall = lastCall});
 }
 
 std::string HeaderBytes(unsigned textNumber, unsigned date, const std::string& from) {

@@ -1,48 +1,14 @@
-// A user file for QOVUSER3's program tests: records built field by field,
-// with reserved bytes that must come back out unchanged, and a board whose
-// QOVUSER3.CNF names the board itself as the host main directory.
+// QOVUSER3's program tests: a board whose QOVUSER3.CNF names the board
+// itself as the host main directory, and the texts the tool shows.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "harness/board.h"
+#include "harness/user_file.h"
 
 namespace qov::test {
-
-struct User {
-  std::string name;
-  std::string password = "PW";
-  int level = 1;
-  bool ansi = true;
-  bool hotKeys = false;
-  std::uint32_t lastCall = 900501;
-  bool expert = false;
-  int editor = 0;
-};
-
-inline std::string UserBytes(const User& u) {
-  std::string r(73, '\0');
-  r.replace(0, std::min<std::size_t>(u.name.size(), 41), u.name.substr(0, 41));
-  r.replace(41, std::min<std::size_t>(u.password.size(), 17), u.password.substr(0, 17));
-  r[58] = static_cast<char>(u.level);
-  r[59] = u.ansi ? 1 : 0;
-  r[60] = u.hotKeys ? 1 : 0;
-  for (int i = 0; i < 4; ++i) r[61 + i] = static_cast<char>(u.lastCall >> (8 * i));
-  r.replace(65, 4, "\xde\xad\xbe\xef");
-  r[69] = u.expert ? 1 : 0;
-  r[70] = '\x5a';
-  r[71] = static_cast<char>(u.editor);
-  r[72] = '\xa5';
-  return r;
-}
-
-inline std::string UserFileBytes(const std::vector<User>& users) {
-  std::string out;
-  for (const User& u : users) out += UserBytes(u);
-  return out;
-}
 
 inline void MakeUserBoard(const Board& b, const std::vector<User>& users) {
   b.WriteText("QOVUSER3.CNF", {b.dir()});
