@@ -3,19 +3,15 @@
 # and quit, the menu drawn again and left; against the same door started
 # with the same words and quit directly. Twenty calls each, so that the
 # few milliseconds of one call stand out from the timer's noise.
+source "$(dirname "${BASH_SOURCE[0]}")/qovfind3_search.sh"
 DESCRIPTION="qoventr3 menu, door entry and back, vs the door on its own (20 calls)"
 GOAL=1.5
 
+# A board of one small area; the door runs from its own directory.
 setup() {
-  python3 - <<'PY'
-rec = bytearray(73)
-rec[0:10] = b"JOHN SMITH"
-rec[58] = 5
-open("USER.HST", "wb").write(bytes(rec))
-PY
-  mkdir AREA doors
+  make_board 1 10
+  mkdir doors
   ln -s "$BIN/qovfind3" doors/qovfind3
-  printf 'AREA;0;Everything\r\n' > FILES.HST
   printf 'HOSTMAIN: %s\r\n' "$PWD" > doors/QOVFIND3.CNF
   printf 'HOSTMAIN: %s\r\nD;F;Find files;doors\\qovfind3 F%%FIRST L%%LAST H%%HOTKEY A%%ANSI\r\nX;Q;Quit\r\n' \
     "$PWD" > QOVENTR3.MNU

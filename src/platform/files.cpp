@@ -55,8 +55,9 @@ void Interrupted() {
   if (interruptedCall) interruptedCall();
 }
 
-// One write through the test seam.
-ssize_t SysWrite(int fd, const void* buf, std::size_t n) {
+// One write through the test seam: at the file's position, or at offset at
+// when it is given.
+ssize_t SysWrite(int fd, const void* buf, std::size_t n, off_t at = -1) {
   if (faults.failWriteAfterBytes >= 0) {
     long long room = faults.failWriteAfterBytes - bytesWritten;
     if (room <= 0) {
@@ -65,22 +66,7 @@ ssize_t SysWrite(int fd, const void* buf, std::size_t n) {
     }
     n = std::min<std::size_t>(n, static_cast<std::size_t>(room));
   }
-  ssize_t done = ::write(fd, buf, n);
-  if (done > 0) bytesWritten += done;
-  return done;
-}
-
-// One positioned write through the test seam.
-ssize_t SysPwrite(int fd, const void* buf, std::size_t n, off_t at) {
-  if (faults.failWriteAfterBytes >= 0) {
-    long long room = faults.failWriteAfterBytes - bytesWritten;
-    if (room <= 0) {
-      errno = ENOSPC;
-      return -1;
-    }
-    n = std::min<std::size_t>(n, static_cast<std::size_t>(room));
-  }
-  ssize_t done = ::pwrite(fd, buf, n, at);
+  ssize_t done = at < 0 ? ::write(fd, buf, n) : ::pwrite(fd, buf, n, at);
   if (done > 0) bytesWritten += done;
   return done;
 }
@@ -121,7 +107,7 @@ bool CopyBytes(int from, int to, off_t at, std::uint64_t n, off_t& out) {
       return false;
     }
     for (ssize_t put = 0; put < got;) {
-      ssize_t done = SysPwrite(to, buf.data() + put, static_cast<std::size_t>(got - put), out);
+      ssize_t done = SysWrite(to, buf.data() + put, static_cast<std::size_t>(got - put), out);
       if (done < 0 && errno == EINTR) {
         Interrupted();
         continue;
