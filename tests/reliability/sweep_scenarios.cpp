@@ -336,6 +336,26 @@ std::vector<Scenario> CrashScenarios() {
     list.push_back(s);
   }
   {
+    // V raises the author's level: one record of USER.HST written in place.
+    Scenario s;
+    s.name = "UserLevelValidate";
+    s.build = [](const Board& b) {
+      b.MakeDir("MSG");
+      b.WriteBytes("MESSAGE.IDX", HeaderBytes(1, 950101, "NEW MEMBER"));
+      b.WriteBytes("MSG/1.MSG", "text\r\n");
+      b.WriteBytes("QOVMESS3.CNF", "HOSTMAIN: " + b.dir() + "\r\nHOSTMESS: " + b.Path("MSG") +
+                                       "\r\nSYSOP: JOHN SMITH\r\nVERSION: 3.1\r\n");
+      b.WriteBytes("USER.HST", UserRecordBytes("OLD MEMBER", 3, 900101) +
+                                   UserRecordBytes("NEW MEMBER", 1, 900101));
+    };
+    s.run = Spec("qovmess3", {"/A"}, "V5\rQ");
+    s.watched = {"USER.HST"};
+    s.screen = true;
+    s.inPlace = true;
+    s.fullDiskMessage = "Unable to write USER.HST. Press any key.";
+    list.push_back(s);
+  }
+  {
     Scenario s;
     s.name = "FinderMailbag";
     s.build = [](const Board& b) { Finder(b); };
