@@ -33,7 +33,7 @@ for tool in socat ${web_port:+websockify}; do
   fi
 done
 if [ -z "$board" ]; then
-  board=$build/demo
+  board=${QOV_DEMO_DIR:-$build/demo}
   "$top/tools/demo.sh" "$build" --setup-only >/dev/null
 fi
 board=$(cd "$board" && pwd)
