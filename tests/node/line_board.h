@@ -55,7 +55,7 @@ struct LineBoard {
                  "D;F;Find files;doors/find.sh A%ANSI H%HOTKEY F%FIRST L%LAST", "X;G;Goodbye"});
     b.WriteScript("board/doors/find.sh", "exec " + BinPath("qovfind3") + " \"$@\"\n");
     b.WriteText("board/doors/QOVFIND3.CNF", {"HOSTMAIN: " + b.Path("host")});
-    b.WriteBytes("host/USER.HST", Record("JOHN SMITH", "SECRET", 5, true, 900101));
+    b.WriteBytes("host/USER.HST", UserBytes({"JOHN SMITH", "SECRET", 5, false, true, 900101}));
     b.WriteText("host/FILES.HST", {b.Path("files") + ";0;Utilities"});
     std::vector<std::string> lines;
     for (int i = 0; i < 8; ++i) lines.push_back(sweep::ListLine("ZIP" + std::to_string(i) + ".ZIP", "Zipped"));

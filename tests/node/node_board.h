@@ -12,29 +12,11 @@
 #include <vector>
 
 #include "harness/board.h"
+#include "harness/user_file.h"
 #include "reliability/sweep_support.h"
 #include "users/user_record.h"
 
 namespace qov::test {
-
-// A user record whose reserved bytes hold marks, to see them come back.
-inline std::string Record(const std::string& name, const std::string& password, int level,
-                          bool hotKeys, unsigned lastCall) {
-  users::UserRecord r;
-  for (std::size_t i = 0; i < r.raw.size(); ++i) r.raw[i] = static_cast<std::uint8_t>(0xA0 + i % 16);
-  r.raw[72] = 0x5A;
-  r = users::DecodeUserRecord(r.raw.data());
-  r.name = name;
-  r.password = password;
-  r.validationLevel = static_cast<std::uint8_t>(level);
-  r.ansi = false;
-  r.hotKeys = hotKeys;
-  r.lastCallDate = {lastCall};
-  r.expert = false;
-  std::uint8_t bytes[users::kUserRecordSize];
-  users::EncodeUserRecord(r, bytes);
-  return std::string(reinterpret_cast<char*>(bytes), sizeof bytes);
-}
 
 inline unsigned TodayPacked() {
   time_t t = time(nullptr);
@@ -66,8 +48,8 @@ struct NodeBoard {
                                   ? "stty icrnl\necho \"SHELL $* CWD=$(pwd) CS=$QOV_CHARSET NODE=$QOV_NODE\"\n"
                                     "read answer\necho \"GOT $answer\"\n"
                                   : shellBody);
-    b.WriteBytes("USER.HST", Record("ANNA BELL", "LIGHT", 3, false, 1000101) +
-                                 Record("JOHN SMITH", "SECRET", 5, true, 900101));
+    b.WriteBytes("USER.HST", UserBytes({"ANNA BELL", "LIGHT", 3, false, false, 1000101}) +
+                                 UserBytes({"JOHN SMITH", "SECRET", 5, false, true, 900101}));
   }
 
   sweep::Child::Options Call(bool socket = false) const {

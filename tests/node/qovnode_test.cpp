@@ -57,7 +57,7 @@ TEST(Qovnode, LogsOnAndStartsTheShellWithTheCallersWords) {
   std::string after = nb.b.Read("USER.HST");
   ASSERT_EQ(after.size(), before.size());
   std::string expect = before;
-  std::string today = Record("JOHN SMITH", "SECRET", 5, true, TodayPacked());
+  std::string today = UserBytes({"JOHN SMITH", "SECRET", 5, false, true, TodayPacked()});
   expect.replace(73, 73, today);
   EXPECT_EQ(after, expect);
 }
