@@ -27,8 +27,9 @@ bool EnsureText(const AreaDirectories& dirs, std::uint16_t textNumber) {
 void RemoveBackups(const AreaDirectories& dirs) {
   // One pass over the listing: a backup that cannot be erased must not keep
   // the program searching for ever.
+  // A backup that stays only takes room; the next visit tries it again.
   for (const pf::DirEntry& e : pf::ListDirectory(JoinPath(dirs.textDirectory, "*.BAK"))) {
-    if (!e.isDirectory) pf::EraseFile(JoinPath(dirs.textDirectory, e.name));
+    if (!e.isDirectory) (void)pf::EraseFile(JoinPath(dirs.textDirectory, e.name));
   }
 }
 
@@ -37,7 +38,8 @@ void LeaveArea(MessageIndex& index, const AreaDirectories& dirs) {
   index.Close();
   if (!path.empty()) {
     std::optional<std::uint64_t> size = pf::FileSize(path);
-    if (size && *size == 0) pf::EraseFile(path);
+    // An empty index that stays is still an area without messages.
+    if (size && *size == 0) (void)pf::EraseFile(path);
   }
   RemoveBackups(dirs);
 }
