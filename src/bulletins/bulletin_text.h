@@ -14,6 +14,11 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 // Blanks (only the blank character) removed at both ends.
 std::string_view TrimBlanks(std::string_view text);
 
+// Text from the call log made inert for the board's other callers: control
+// bytes become "_" and every caret is doubled, so the bulletin shows the
+// text as it stands and no code of it acts on a caller's terminal.
+std::string InertText(std::string_view text);
+
 struct Macro {
   std::string_view name;   // "%FIRST"
   std::string_view value;

@@ -194,6 +194,9 @@ int Main(int argc, char** argv) {
   if (!FileExists(logPath)) Stop("Unable to find " + logPath);
   std::optional<LastCall> call = ReadLastCall(logPath);
   if (!call) Stop("Invalid HOST.LOG");
+  // Whatever a caller put into the log reaches the bulletin (and the
+  // counter line) inert.
+  for (std::string* text : {&call->time, &call->name, &call->first, &call->last}) *text = InertText(*text);
   WriteBulletin(o, *call);
   return 0;
 }

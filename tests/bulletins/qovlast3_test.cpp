@@ -87,6 +87,21 @@ TEST(Qovlast3, TemplateWithoutCounterLine) {
   EXPECT_EQ(b.Read("OUT/QOVLAST3.CNF"), cnf);
 }
 
+// A name a caller chose reaches the next callers as text: no control byte
+// and no code of it acts, while the template's own codes keep working.
+TEST(Qovlast3, TheCallersNameGoesInInert) {
+  const std::string name = "^ZED \x1b[2J^P\x07";
+  for (bool withTemplate : {true, false}) {
+    Last3Board b;
+    b.WriteBytes("LOGS/HOST.LOG", Log("14:05 31/05", name));
+    if (withTemplate) b.WriteBytes("OUT/QOVLAST3.CNF", "^X3%FIRST and %LAST^C0\r\n");
+    EXPECT_EQ(b.Last3({"LOGS", "OUT"}).exitCode, 0);
+    EXPECT_EQ(b.Read("OUT/LASTCALL.TXT"),
+              withTemplate ? "^X3^^ZED and _[2J^^P_^C0\r\n\r\n"
+                           : "\r\nThe last caller was ^^ZED _[2J^^P_\r\nwho logged on at 14:05 31/05 for 67 Mins.");
+  }
+}
+
 TEST(Qovlast3, TheSameCallIsCountedOnce) {
   Last3Board b;
   b.WriteBytes("LOGS/HOST.LOG", Log("14:05 31/05", "JOHN SMITH"));
