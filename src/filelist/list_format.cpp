@@ -41,10 +41,37 @@ void AppendPart(std::string& out, std::string_view part, std::size_t width) {
   out.append(width - part.size(), ' ');
 }
 
+// A name in a list line: each caret doubled, the code language's own way
+// of writing one, so that a file name never acts as a code when callers see
+// the list.
+void AppendEscapedName(std::string& out, std::string_view name) {
+  for (char c : name) {
+    out += c;
+    if (c == '^') out += '^';
+  }
+}
+
+// The padded name that begins a coded line's name field, its doubled
+// carets read as one; `extra` tells how many characters longer the field is
+// in the line.
+std::string CodedName(std::string_view field, std::size_t& extra) {
+  std::string name;
+  std::size_t i = 0;
+  while (i < field.size() && name.size() < kPaddedNameLength) {
+    name += field[i];
+    i += field[i] == '^' && i + 1 < field.size() && field[i + 1] == '^' ? 2 : 1;
+  }
+  extra = i - name.size();
+  name.resize(kPaddedNameLength, ' ');
+  return name;
+}
+
 // The description field of a coded line: from seven places after the "K"
-// that ends the size, the text behind the next blank.
-std::string CodedDescription(std::string_view line, std::size_t firstBlank) {
-  std::size_t k = line.find('K', firstBlank + 14);
+// that ends the size, the text behind the next blank. nameEnd is where the
+// name field ends, 13 places after the first blank unless carets in the
+// name made it longer.
+std::string CodedDescription(std::string_view line, std::size_t nameEnd) {
+  std::size_t k = line.find('K', nameEnd + 1);
   if (k == std::string_view::npos) return {};
   std::size_t blank = line.find(' ', k + 7);
   if (blank == std::string_view::npos) return {};
@@ -122,7 +149,7 @@ std::string FormatListLine(const ColourCodes& codes, const ListLine& line) {
   out.reserve(64 + line.description.size());
   out += codes.slots[kNameSlot];
   out += ' ';
-  out += line.name;
+  AppendEscapedName(out, line.name);
   out += ' ';
   out += codes.slots[kSizeSlot];
   out += ' ';
@@ -142,6 +169,10 @@ ListColours ParseColourCodes(std::string_view line, const ListColours& start) {
   std::size_t slot = 0;
   std::size_t i = 0;
   while (i + 2 < line.size() && slot < colours.slots.size()) {
+    if (line[i] == '^' && line[i + 1] == '^') {
+      i += 2;  // a caret of a name, no code
+      continue;
+    }
     if (line[i] != '^' || line[i + 1] != 'C' || !IsDigit(line[i + 2])) {
       ++i;
       continue;
@@ -167,9 +198,9 @@ bool ParseListLine(std::string_view line, ReadEntry& out) {
   if (line.empty() || line[0] != '^') return ParsePlainLine(line, out);
   std::size_t blank = line.find(' ');
   if (blank == std::string_view::npos || blank + 1 >= line.size()) return false;
-  out.name = std::string(line.substr(blank + 1, kPaddedNameLength));
-  out.name.resize(kPaddedNameLength, ' ');
-  out.description = CodedDescription(line, blank);
+  std::size_t extra = 0;
+  out.name = CodedName(line.substr(blank + 1), extra);
+  out.description = CodedDescription(line, blank + kPaddedNameLength + 1 + extra);
   return true;
 }
 

@@ -59,7 +59,10 @@ std::string PaddedName(std::string_view fileName);
 // Size in kilobytes as the list shows it: bytes div 1024, plus 1.
 std::uint32_t SizeInKilobytes(std::uint64_t bytes);
 
-// One line of a list, without its line end.
+// One line of a list, without its line end. The name's carets are doubled
+// (the code language's own caret), so that a file name never acts as a code
+// when callers are shown the list; the description's codes are the sysop's
+// and stay as they are.
 struct ListLine {
   std::string name;         // padded, 12 characters
   std::uint32_t size = 0;   // kilobytes

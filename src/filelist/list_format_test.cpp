@@ -81,20 +81,33 @@ TEST(ListFormatTest, WrittenLinesReadBack) {
       ListColours{}, Colours({15, 1}, {10, 0}, {12, 4}), Colours({7, 0}, {7, 0}, {7, 0}),
       Colours({8, 0}, {9, 0}, {15, 0})};
   const std::uint32_t sizes[] = {1, 35, 1954, 4194304};
+  // Names whose carets the line doubles, so that none acts as a code.
+  const std::string names[] = {"KKKKKKKK.KKK", "^Z      .ZIP", "^^^^^^^^.^^^", "^C3^P^D9.^X1"};
   for (const ListColours& colours : colourSets) {
     ColourCodes codes = BuildColourCodes(colours);
-    for (const std::string& description : descriptions) {
-      for (std::uint32_t size : sizes) {
-        for (bool isNew : {false, true}) {
-          std::string line = FormatListLine(codes, {"KKKKKKKK.KKK", size, description, isNew});
-          ReadEntry entry;
-          ASSERT_TRUE(ParseListLine(line, entry)) << line;
-          EXPECT_EQ(entry.name, "KKKKKKKK.KKK") << line;
-          EXPECT_EQ(entry.description, description) << line;
+    for (const std::string& name : names) {
+      for (const std::string& description : descriptions) {
+        for (std::uint32_t size : sizes) {
+          for (bool isNew : {false, true}) {
+            std::string line = FormatListLine(codes, {name, size, description, isNew});
+            ReadEntry entry;
+            ASSERT_TRUE(ParseListLine(line, entry)) << line;
+            EXPECT_EQ(entry.name, name) << line;
+            EXPECT_EQ(entry.description, description) << line;
+          }
         }
       }
+      // A list of such names still gives back its colours.
+      std::vector<std::string> lines = {FormatListLine(codes, {name, 3, "x", false})};
+      EXPECT_EQ(ReadList(lines).colours, colours) << lines[0];
     }
   }
+}
+
+TEST(ListFormatTest, CaretsOfANameAreDoubled) {
+  ColourCodes defaults = BuildColourCodes(ListColours{});
+  EXPECT_EQ(FormatListLine(defaults, {"^Z      .ZIP", 1, "^X3Sysop's own^C0", false}),
+            "^C1^C33^C40 ^^Z      .ZIP ^C37^C40   1K ^C0^C37^C40 ^X3Sysop's own^C0^C0");
 }
 
 // Each slot, through every colour it can hold, comes back from a written list.
