@@ -18,6 +18,11 @@
 
 namespace qov::test {
 
+// Record k of a user file's bytes.
+inline users::UserRecord RecordAt(const std::string& file, std::size_t k) {
+  return users::DecodeUserRecord(reinterpret_cast<const std::uint8_t*>(file.data()) + 73 * k);
+}
+
 inline unsigned TodayPacked() {
   time_t t = time(nullptr);
   tm now{};

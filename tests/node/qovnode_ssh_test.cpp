@@ -67,7 +67,7 @@ TEST(QovnodeSsh, RealClientLogsOnThroughSshd) {
   EXPECT_NE(log[0].find("terminal"), std::string::npos);
   EXPECT_NE(log[1].find("| Elapsed"), std::string::npos);
   users::UserRecord john =
-      users::DecodeUserRecord(reinterpret_cast<const std::uint8_t*>(lb.b.Read("host/USER.HST").data()));
+      RecordAt(lb.b.Read("host/USER.HST"), 0);
   EXPECT_EQ(john.lastCallDate.value, TodayPacked());
   sshd.Signal(SIGTERM);
   sshd.Wait(kPatienceMs);

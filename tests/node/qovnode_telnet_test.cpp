@@ -92,7 +92,7 @@ TEST(QovnodeTelnet, RealClientSignsUpSearchesAndDrops) {
 
   std::string users = lb.b.Read("host/USER.HST");
   ASSERT_EQ(users.size(), 146u);
-  users::UserRecord mary = users::DecodeUserRecord(reinterpret_cast<const std::uint8_t*>(users.data()) + 73);
+  users::UserRecord mary = RecordAt(users, 1);
   EXPECT_EQ(mary.name, "MARY JONES");
   EXPECT_EQ(mary.password, "HARBOUR");
   EXPECT_EQ(mary.validationLevel, 5);

@@ -146,7 +146,7 @@ TEST(Qovnode, ANewCallerSignsUp) {
   std::string users = nb.b.Read("USER.HST");
   ASSERT_EQ(users.size(), 73u * 4);
   EXPECT_EQ(users.substr(146, 4), "TORN");
-  users::UserRecord r = users::DecodeUserRecord(reinterpret_cast<const std::uint8_t*>(users.data()) + 219);
+  users::UserRecord r = RecordAt(users, 3);
   EXPECT_EQ(r.name, "MARY JONES");
   EXPECT_EQ(r.password, "HARBOUR");
   EXPECT_EQ(r.validationLevel, 7);
@@ -190,7 +190,7 @@ TEST(Qovnode, SixteenCallersSignUpAtOnce) {
   ASSERT_EQ(users.size(), 73u * 18);
   std::set<std::string> names;
   for (std::size_t at = 146; at < users.size(); at += 73) {
-    names.insert(users::DecodeUserRecord(reinterpret_cast<const std::uint8_t*>(users.data()) + at).name);
+    names.insert(RecordAt(users, at / 73).name);
   }
   EXPECT_EQ(names.size(), 16u);
   EXPECT_EQ(names.count("NEW CALLER15"), 1u);
@@ -264,7 +264,7 @@ TEST(Qovnode, HangUpEndsTheWholeCallWithinASecond) {
     ASSERT_EQ(log.size(), 2u) << way;
     EXPECT_NE(log[1].find("| Elapsed"), std::string::npos);
     users::UserRecord anna =
-        users::DecodeUserRecord(reinterpret_cast<const std::uint8_t*>(nb.b.Read("USER.HST").data()));
+        RecordAt(nb.b.Read("USER.HST"), 0);
     EXPECT_EQ(anna.lastCallDate.value, TodayPacked());
     RunSpec list;
     list.program = "qovnode";
