@@ -98,8 +98,12 @@ TEST(ScreenTerminalTest, SmallTerminalGetsANoticeAndKeysWait) {
   ASSERT_TRUE(tmux.WaitFor("The screen needs 80 x 25; this terminal has 60 x 20."));
   EXPECT_EQ(tmux.Capture().find("Screen Probe"), std::string::npos);
   tmux.SendKeys({"x", "Down", "x", "x"});
+  // Two more small sizes, each shown: by the second the keys typed before
+  // the first have been read.
   tmux.Resize(70, 24);
   ASSERT_TRUE(tmux.WaitFor("this terminal has 70 x 24."));
+  tmux.Resize(75, 24);
+  ASSERT_TRUE(tmux.WaitFor("this terminal has 75 x 24."));
   tmux.Resize(80, 25);
   ASSERT_TRUE(tmux.WaitFor("Step one"));
   EXPECT_TRUE(tmux.Alive());

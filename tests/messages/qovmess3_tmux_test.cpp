@@ -60,5 +60,28 @@ TEST_F(TerminalTest, BrowseTwoAreasWithArrowKeys) {
   EXPECT_EQ(board.Read("A/1.MSG"), "Clear\x1b[H\x1b[2Jscreen\r\ntyped fine\r\n");
 }
 
+// In a terminal too small for the screen the sysop sees only the notice, so
+// K and Y kill nothing; the resized terminal shows the browser at once.
+TEST_F(TerminalTest, KeysActOnNothingWhileTheTerminalIsTooSmall) {
+  SingleArea();
+  Index("", {Msg{.text = 1, .subject = "Keep me"}, Msg{.text = 2, .subject = "Me too"}});
+  board.WriteBytes("MSG/1.MSG", "text\r\n");
+  board.WriteBytes("MSG/2.MSG", "text\r\n");
+  TmuxSession tmux(BinPath("qovmess3") + " /A", board.dir(), 70, 20, {{"LC_ALL", "C.UTF-8"}});
+  ASSERT_TRUE(tmux.WaitFor("this terminal has 70 x 20.")) << tmux.Capture();
+  tmux.SendText("K");
+  tmux.SendText("Y");
+  // Two more small sizes, each shown: by the second the keys typed before
+  // the first have been read.
+  tmux.Resize(70, 24);
+  ASSERT_TRUE(tmux.WaitFor("this terminal has 70 x 24.")) << tmux.Capture();
+  tmux.Resize(75, 24);
+  ASSERT_TRUE(tmux.WaitFor("this terminal has 75 x 24.")) << tmux.Capture();
+  tmux.Resize(80, 25);
+  ASSERT_TRUE(tmux.WaitFor("Total: 2")) << tmux.Capture();
+  EXPECT_NE(tmux.Capture().find(" Subject: Keep me"), std::string::npos) << tmux.Capture();
+  EXPECT_EQ(ReadIndex().size(), 2u);
+}
+
 }  // namespace
 }  // namespace qov::test

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -242,6 +245,33 @@ TEST(Purge, FullDiskNamesNoUserAndFails) {
             std::string::npos)
       << c.output();
   EXPECT_EQ(b.Read("USER.HST"), UserFileBytes(kUsers));
+}
+
+// The host's user file, reached through a link and owned by the host's
+// user: a purge run by root replaces the file the link names and leaves it
+// the host's, with its mode.
+TEST(Purge, TheHostKeepsItsUserFile) {
+  Board b;
+  MakeUserBoard(b, kUsers);
+  b.MakeDir("host");
+  b.WriteBytes("host/USER.HST", UserFileBytes(kUsers));
+  std::remove(b.Path("USER.HST").c_str());
+  ASSERT_EQ(symlink("host/USER.HST", b.Path("USER.HST").c_str()), 0);
+  const bool root = geteuid() == 0;
+  if (root) ASSERT_EQ(chown(b.Path("host/USER.HST").c_str(), 1234, 5678), 0);
+  ASSERT_EQ(chmod(b.Path("host/USER.HST").c_str(), 0640), 0);
+  auto r = b.Run(UserTool({"/N:30"}, "", kToday));
+  EXPECT_EQ(r.exitCode, 0);
+  struct stat st;
+  ASSERT_EQ(lstat(b.Path("USER.HST").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(stat(b.Path("host/USER.HST").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  if (root) {
+    EXPECT_EQ(st.st_uid, 1234u);
+    EXPECT_EQ(st.st_gid, 5678u);
+  }
+  EXPECT_EQ(b.Read("host/USER.HST"), UserFileBytes({kEdge, kToday_, kYesterday}));
 }
 
 struct StatusCase {
