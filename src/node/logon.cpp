@@ -4,6 +4,7 @@
 #include "node/logon.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -155,9 +156,14 @@ class SignUpLock {
 };
 
 // The new record, appended in one write at a record boundary.
+// The file holds the passwords as they are typed, so one made here is
+// readable by its owner only.
 bool AppendUser(const NodeConfig& config, const users::UserRecord& record) {
-  platform::File f = platform::OpenFile(users::UserFilePath(config.hostMainDir), platform::OpenMode::Append);
+  std::string path = users::UserFilePath(config.hostMainDir);
+  bool made = !platform::FileExists(path);
+  platform::File f = platform::OpenFile(path, platform::OpenMode::Append);
   if (!f) return false;
+  if (made) (void)fchmod(f.fd(), 0600);  // a board that wants more sets it itself
   std::optional<std::uint64_t> size = f.Size();
   if (!size) return false;
   std::string bytes(static_cast<std::size_t>((users::kUserRecordSize - *size % users::kUserRecordSize) %

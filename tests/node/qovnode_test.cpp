@@ -157,6 +157,8 @@ TEST(Qovnode, ANewCallerSignsUp) {
 
 TEST(Qovnode, SixteenCallersSignUpAtOnce) {
   NodeBoard nb({"NODES: 16"});
+  // The board's first callers make the user file.
+  std::filesystem::remove(nb.b.Path("USER.HST"));
   std::vector<std::unique_ptr<Child>> calls;
   for (int n = 0; n < 16; ++n) {
     calls.push_back(std::make_unique<Child>());
@@ -187,9 +189,12 @@ TEST(Qovnode, SixteenCallersSignUpAtOnce) {
   }
   EXPECT_EQ(nodes.size(), 16u) << "two calls shared a node";
   std::string users = nb.b.Read("USER.HST");
-  ASSERT_EQ(users.size(), 73u * 18);
+  ASSERT_EQ(users.size(), 73u * 16);
+  struct stat st {};
+  ASSERT_EQ(stat(nb.b.Path("USER.HST").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u) << "passwords readable by others";
   std::set<std::string> names;
-  for (std::size_t at = 146; at < users.size(); at += 73) {
+  for (std::size_t at = 0; at < users.size(); at += 73) {
     names.insert(RecordAt(users, at / 73).name);
   }
   EXPECT_EQ(names.size(), 16u);
