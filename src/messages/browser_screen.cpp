@@ -148,7 +148,7 @@ BoxAnswer Ask(Tool& tool, std::string_view text, char defaultAnswer) {
 }
 
 bool InputBox(Tool& tool, std::string_view title, std::string_view prompt, std::string& value,
-              std::size_t size) {
+              std::size_t size, bool* typed) {
   pf::WindowId previous = pf::CurrentWindow();
   std::string framed = "\x10 " + std::string(title) + " \x11";
   pf::SetWindowTitle(tool.windows.popup, framed, pf::TitlePlace::Top);
@@ -162,7 +162,9 @@ bool InputBox(Tool& tool, std::string_view title, std::string_view prompt, std::
   size = std::min(size, room);
   std::vector<char> field(size, '\0');
   std::copy_n(value.begin(), std::min(value.size(), size), field.begin());
-  bool accepted = users::Edit(field, false);
+  users::EditOptions options;
+  options.typed = typed;
+  bool accepted = users::Edit(field, options);
   pf::ShowCursor(false);
   pf::CloseWindow(tool.windows.popup);
   pf::SelectWindow(previous);

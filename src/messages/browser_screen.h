@@ -41,9 +41,10 @@ std::string FailureDetail(const Tool& tool, std::string_view path, std::string_v
 BoxAnswer Ask(Tool& tool, std::string_view text, char defaultAnswer);
 
 // Edits a field of the given size in the pop-up box under a title; false
-// when the sysop pressed Esc (value is then left as it was).
+// when the sysop pressed Esc (value is then left as it was). typed, when
+// given, tells whether a character was typed at all.
 bool InputBox(Tool& tool, std::string_view title, std::string_view prompt, std::string& value,
-              std::size_t size);
+              std::size_t size, bool* typed = nullptr);
 
 // The header of the current message, or one of its rows 0 to 3.
 void ShowHeader(Tool& tool);

@@ -74,10 +74,12 @@ UserCheck ValidateUser(Tool& tool, std::string_view name, bool checkOnly) {
   // The one-character field shows a level above 9 (one the host set) as 9.
   const std::string shown(1, static_cast<char>('0' + (record.validationLevel > 9 ? 9 : record.validationLevel)));
   std::string level = shown;
-  if (!InputBox(tool, "Validate", record.name + " : ", level, 1)) return result;
+  bool typed = false;
+  if (!InputBox(tool, "Validate", record.name + " : ", level, 1, &typed)) return result;
   // A typed character stands for its distance from "0"; anything past 9 is
-  // 9. A field left as shown, or emptied, keeps the level.
-  if (!level.empty() && level != shown) {
+  // 9 (so typing the 9 shown over a higher level sets 9). A field left as
+  // shown, or emptied, keeps the level.
+  if (typed && !level.empty()) {
     int value = static_cast<unsigned char>(level[0]) - '0';
     record.validationLevel = static_cast<std::uint8_t>(value < 0 || value > 9 ? 9 : value);
     if (!file.RewriteLast(record)) {

@@ -258,6 +258,7 @@ bool Edit(std::span<char> field, const EditOptions& options) {
   for (;;) {
     pf::KeyEvent key = pf::ReadKeyEvent(true);
     FieldEditor::Outcome outcome = editor.Key(key.code, key.extended);
+    if (options.typed && !key.extended && key.code >= 32 && key.code != 127) *options.typed = true;
     if (editor.modeChanged()) view.Mode(editor.insert());
     if (editor.textChanged()) {
       view.Draw(editor.text(), editor.cursor());

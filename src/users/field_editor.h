@@ -36,6 +36,7 @@ struct EditOptions {
   EditKeys keys = EditKeys::Field;
   bool cursorAtStart = false;           // start on the first character, not behind the last
   std::function<void(bool insert)> onModeChange;  // called at start and on every ^V
+  bool* typed = nullptr;                // set when a character was typed into the field
 };
 
 // Edits the field in place; true when RETURN ended it, false for Esc.

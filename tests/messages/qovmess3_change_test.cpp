@@ -186,7 +186,7 @@ TEST_F(ChangeTest, ValidateKeepsAHostLevelUnlessTyped) {
   SingleArea();
   Index("", {Msg{.from = "FRED BLOGGS"}});
   struct Case { int level; const char* keys; int stored; };
-  for (const Case& c : {Case{200, "V\rQ", 200}, Case{200, "V5\rQ", 5}, Case{200, "V\x1bQ", 200},
+  for (const Case& c : {Case{200, "V\rQ", 200}, Case{200, "V5\rQ", 5}, Case{200, "V\x1bQ", 200}, Case{200, "V9\rQ", 9},
                         Case{3, "V\rQ", 3}, Case{3, "VA\rQ", 9}}) {
     Users({{"FRED BLOGGS", c.level}});
     Mess({"/A"}, c.keys);
