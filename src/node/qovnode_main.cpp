@@ -33,7 +33,7 @@ constexpr std::string_view kHelp =
     "and character set, logs the caller on against USER.HST (or signs a new\n"
     "caller up), writes HOST.LOG and starts the shell in the board directory.\n"
     "Its settings are in QOVNODE.CNF, found in the current directory or along\n"
-    "PATH. See qovnode(1) and QOVNODE.CNF(5).\n";
+    "PATH. See qovnode(1) and qov-node(5).\n";
 
 [[noreturn]] void Refuse(const std::string& message, int status) {
   std::fprintf(stderr, "qovnode: %s\n", message.c_str());
