@@ -2,7 +2,8 @@
 # The layers of src/: every #include "folder/file.h" of a source folder must
 # point down (platform at the bottom, the door runtime above it, the
 # programs on top) or be one of the few named links between programs.
-# Tests beside a module may also use the test harness.
+# Tests beside a module (and their test_*.h fixtures) may also use the
+# test harness.
 #
 # Usage: check_layers.sh SRC_DIR
 # Prints every include that breaks the table and ends with exit code 1 when
@@ -45,7 +46,7 @@ for dir in "$src"/*/; do
     [ -f "$file" ] || continue
     name=$(basename "$file")
     extra=
-    case $name in *_test.cpp | *_test.h) extra=harness ;; esac
+    case $name in *_test.cpp | *_test.h | test_*.h) extra=harness ;; esac
     # Each quoted include with a folder: "folder/file.h".
     for inc in $(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([a-z_0-9]*\/[^"]*\)".*/\1/p' "$file"); do
       target=${inc%%/*}
