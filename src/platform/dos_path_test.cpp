@@ -1,5 +1,7 @@
 #include "platform/dos_path.h"
 
+#include "harness/board.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -18,8 +20,6 @@ class DosPathTest : public ::testing::Test {
  protected:
   void SetUp() override {
     old_ = fs::current_path();
-    char tmpl[] = "/tmp/qovpath-XXXXXX";
-    root_ = mkdtemp(tmpl);
     fs::create_directories(root_ + "/x/bbs");
     fs::create_directories(root_ + "/cd/games");
     std::ofstream(root_ + "/x/bbs/user.hst") << "u";
@@ -28,14 +28,14 @@ class DosPathTest : public ::testing::Test {
     fs::current_path(old_);
     unsetenv("QOV_DRIVES");
     ResetDrives();
-    fs::remove_all(root_);
   }
   void Map(const std::string& value) {
     setenv("QOV_DRIVES", value.c_str(), 1);
     ResetDrives();
   }
   fs::path old_;
-  std::string root_;
+  qov::test::Board board_;
+  std::string root_ = board_.dir();
 };
 
 TEST_F(DosPathTest, DriveMapAndCaseInsensitiveComponents) {

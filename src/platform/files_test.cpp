@@ -11,6 +11,7 @@
 #include <functional>
 #include <fstream>
 
+#include "harness/board.h"
 #include "platform/dos_path.h"
 
 namespace fs = std::filesystem;
@@ -20,16 +21,12 @@ namespace {
 
 class FilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/qovfiles-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-  }
   void TearDown() override {
     SetFaultsForTest({});
-    fs::remove_all(dir_);
   }
   std::string P(const std::string& name) { return dir_ + "/" + name; }
-  std::string dir_;
+  qov::test::Board board_;
+  std::string dir_ = board_.dir();
 };
 
 TEST_F(FilesTest, CreateAppendReadAndTruncate) {

@@ -1,5 +1,7 @@
 #include "platform/process.h"
 
+#include "harness/board.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -18,8 +20,6 @@ class ProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
     old_ = fs::current_path();
-    char tmpl[] = "/tmp/qovproc-XXXXXX";
-    dir_ = mkdtemp(tmpl);
     fs::create_directory(dir_ + "/doors");
     // A stand-in door that records its arguments, one a line.
     Script("doors/find", "for a in \"$@\"; do echo \"$a\"; done > args.out\nexit 3\n");
@@ -27,7 +27,6 @@ class ProcessTest : public ::testing::Test {
   }
   void TearDown() override {
     fs::current_path(old_);
-    fs::remove_all(dir_);
   }
   void Script(const std::string& rel, const std::string& body) {
     std::ofstream(dir_ + "/" + rel) << "#!/bin/sh\n" << body;
@@ -38,7 +37,8 @@ class ProcessTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(f), {});
   }
   fs::path old_;
-  std::string dir_;
+  qov::test::Board board_;
+  std::string dir_ = board_.dir();
 };
 
 TEST_F(ProcessTest, DosExeNameRunsTheBareExecutable) {

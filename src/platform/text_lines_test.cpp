@@ -1,5 +1,7 @@
 #include "platform/text_lines.h"
 
+#include "harness/board.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -45,8 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"no final line end", "last", 80, kFile, {"last"}}));
 
 TEST(LineReader, ReadsAFileLikeMemory) {
-  char tmpl[] = "/tmp/qovlines-XXXXXX";
-  std::string dir = mkdtemp(tmpl);
+  qov::test::Board board;
+  std::string dir = board.dir();
   std::string big(200000, 'x');
   std::string bytes = "short\n" + big + "\r\nend";
   std::ofstream(dir + "/f", std::ios::binary) << bytes;
@@ -58,7 +60,6 @@ TEST(LineReader, ReadsAFileLikeMemory) {
   EXPECT_EQ(got, SplitLines(bytes, 129));
   EXPECT_EQ(got.size(), 1 + (200000 + 128) / 129 + 1);
   EXPECT_FALSE(r.failed());
-  std::filesystem::remove_all(dir);
   LineReader missing(dir + "/none", 10);
   EXPECT_FALSE(missing.isOpen());
   EXPECT_FALSE(missing.Next(line));
@@ -75,8 +76,8 @@ TEST(LineReader, TellsWhereEachLineStarts) {
       {"ab", 0}, {"", 4}, {"cde", 5}, {"fg", 8}, {"h", 11}};
   EXPECT_EQ(got, want);
 
-  char tmpl[] = "/tmp/qovlines-XXXXXX";
-  std::string dir = mkdtemp(tmpl);
+  qov::test::Board board;
+  std::string dir = board.dir();
   std::string big(100000, 'x');
   std::ofstream(dir + "/f", std::ios::binary) << big << "\r\nlast\r\n";
   LineReader file(dir + "/f", 200000);
@@ -85,7 +86,6 @@ TEST(LineReader, TellsWhereEachLineStarts) {
   ASSERT_TRUE(file.Next(line));
   EXPECT_EQ(line, "last");
   EXPECT_EQ(file.lineStart(), 100002u);
-  std::filesystem::remove_all(dir);
 }
 
 // Skipping to the pieces that hold a word finds every piece Next finds
@@ -108,8 +108,8 @@ TEST(LineReader, SkipsToThePiecesThatHoldAWord) {
   line("last QUASAR", "\x1a");
   line("QUASAR after the end", "\r\n");
 
-  char tmpl[] = "/tmp/qovlines-XXXXXX";
-  std::string dir = mkdtemp(tmpl);
+  qov::test::Board board;
+  std::string dir = board.dir();
   std::ofstream(dir + "/f", std::ios::binary) << bytes;
   std::vector<std::pair<std::string, std::uint64_t>> want, got;
   LineReader all(dir + "/f", 129);
@@ -119,7 +119,6 @@ TEST(LineReader, SkipsToThePiecesThatHoldAWord) {
   LineReader skipping(dir + "/f", 129);
   while (skipping.NextWith(piece, finder))
     if (piece.find(word) != std::string::npos) got.emplace_back(piece, skipping.lineStart());
-  std::filesystem::remove_all(dir);
   EXPECT_EQ(got, want);
   EXPECT_EQ(want.size(), 5u);
 }
