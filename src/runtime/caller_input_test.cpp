@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "harness/board.h"
 #include "runtime/scripted_terminal_test.h"
 
 namespace qov::runtime {
@@ -117,16 +118,6 @@ TEST_F(CallerInputTest, WaitReturnIgnoresOtherKeys) {
 
 class ShowFileTest : public CallerInputTest {
  protected:
-  void SetUp() override {
-    CallerInputTest::SetUp();
-    path_ = (std::filesystem::temp_directory_path() /
-             ("qov_show_" + std::to_string(::getpid()) + ".TXT"))
-                .string();
-  }
-  void TearDown() override {
-    std::filesystem::remove(path_);
-    CallerInputTest::TearDown();
-  }
   void Lines(int n, bool lastLineEnd = true) {
     std::ofstream f(path_, std::ios::binary);
     for (int i = 1; i <= n; ++i) f << "L" << i << (i < n || lastLineEnd ? "\r\n" : "");
@@ -136,7 +127,8 @@ class ShowFileTest : public CallerInputTest {
     for (int i = from; i <= to; ++i) s += "L" + std::to_string(i) + "\r\n";
     return s;
   }
-  std::string path_;
+  test::Board board_;
+  std::string path_ = board_.Path("SHOW.TXT");
 };
 
 const std::string kMoreGoOn = "More? Y/N \r" + std::string(16, ' ') + "\r";

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "harness/board.h"
 #include "runtime/scripted_terminal_test.h"
 
 namespace qov::runtime {
@@ -189,21 +190,12 @@ TEST_F(ColourOutputTest, SchemeLines) {
 
 class SchemeFileTest : public ColourOutputTest {
  protected:
-  void SetUp() override {
-    ColourOutputTest::SetUp();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("qov_colour_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::remove_all(dir_);
-    ColourOutputTest::TearDown();
-  }
   void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
   }
   std::string Dir() const { return dir_.string() + "/"; }
-  std::filesystem::path dir_;
+  test::Board board_;
+  std::filesystem::path dir_ = board_.dir();
 };
 
 TEST_F(SchemeFileTest, LoadedSchemesDriveTheSchemeCode) {

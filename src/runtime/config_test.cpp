@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "harness/board.h"
 #include "platform/dos_path.h"
 #include "platform/program_exit.h"
 #include "runtime/scripted_terminal_test.h"
@@ -103,7 +104,6 @@ class ConfigFileTest : public RuntimeTest {
  protected:
   void SetUp() override {
     RuntimeTest::SetUp();
-    root_ = fs::temp_directory_path() / ("qov_config_" + std::to_string(::getpid()));
     fs::create_directories(root_ / "bin");
     fs::create_directories(root_ / "bbs");
     const char* path = std::getenv("PATH");
@@ -111,13 +111,13 @@ class ConfigFileTest : public RuntimeTest {
   }
   void TearDown() override {
     setenv("PATH", savedPath_.c_str(), 1);
-    fs::remove_all(root_);
     RuntimeTest::TearDown();
   }
   void Write(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
   }
-  fs::path root_;
+  test::Board board_;
+  fs::path root_ = board_.dir();
   std::string savedPath_;
 };
 

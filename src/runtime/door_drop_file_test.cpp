@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "harness/board.h"
+
 namespace qov::runtime {
 namespace {
 
@@ -17,17 +19,15 @@ constexpr const char* kDoor32 =
 class DoorDropFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("qov_drop_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
     Write("DOOR32.SYS", kDoor32);
   }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string Write(const std::string& name, const std::string& bytes) {
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
     return Path(name);
   }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  fs::path dir_;
+  test::Board board_;
+  fs::path dir_ = board_.dir();
 };
 
 TEST(DropFileWord, FormsThatNameAFile) {

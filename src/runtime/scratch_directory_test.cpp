@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "harness/board.h"
+
 namespace qov::runtime {
 namespace {
 
@@ -15,11 +17,8 @@ namespace fs = std::filesystem;
 class ScratchDirectoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("qov_scratch_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
     shared_ = (dir_ / "FIND3$$$").string();
   }
-  void TearDown() override { fs::remove_all(dir_); }
   // The directory of a process id, as the doors name it.
   fs::path Of(long id) const { return fs::path(shared_) / std::to_string(id); }
   // A directory with results, as a run of that process leaves it.
@@ -27,7 +26,8 @@ class ScratchDirectoryTest : public ::testing::Test {
     fs::create_directories(dir);
     std::ofstream(dir / "QOVFIND3.$$$") << "results";
   }
-  fs::path dir_;
+  test::Board board_;
+  fs::path dir_ = board_.dir();
   std::string shared_;
 };
 

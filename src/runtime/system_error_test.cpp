@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "harness/board.h"
 #include "runtime/scripted_terminal_test.h"
 
 namespace qov::runtime {
@@ -28,19 +29,14 @@ class SystemErrorTest : public RuntimeTest {
  protected:
   void SetUp() override {
     RuntimeTest::SetUp();
-    dir_ = fs::temp_directory_path() / ("qov_syserr_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
     SetErrorLogDirectory(dir_.string() + "/");
-  }
-  void TearDown() override {
-    fs::remove_all(dir_);
-    RuntimeTest::TearDown();
   }
   std::string Log() {
     std::ifstream f(dir_ / "SYSTEM.ERR", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
   }
-  fs::path dir_;
+  test::Board board_;
+  fs::path dir_ = board_.dir();
 };
 
 TEST_F(SystemErrorTest, ShowsWaitsAndAppends) {
