@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "harness/board.h"
 #include "platform/files.h"
 
 namespace qov::filelist {
@@ -15,14 +16,8 @@ namespace fs = std::filesystem;
 
 class ListFilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/qov-list-files-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
   void TearDown() override {
     platform::SetFaultsForTest({});
-    fs::remove_all(dir_);
   }
   void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
@@ -37,7 +32,8 @@ class ListFilesTest : public ::testing::Test {
     return list;
   }
 
-  fs::path dir_;
+  test::Board board_;
+  fs::path dir_ = board_.dir();
 };
 
 TEST_F(ListFilesTest, ScanFindsOnlyOrdinaryFiles) {

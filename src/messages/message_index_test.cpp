@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "messages/area_files.h"
 #include "messages/test_dir.h"
 
@@ -28,7 +30,7 @@ TEST(MessageIndex, MissingIndexDoesNotOpen) {
 
 TEST(MessageIndex, CountIgnoresATornRecordAndAppendReplacesIt) {
   ScratchDir d;
-  d.Write("MESSAGE.IDX", std::string(70000, '\0'));
+  d.WriteBytes("MESSAGE.IDX", std::string(70000, '\0'));
   MessageIndex index;
   ASSERT_TRUE(index.Open(d.dir()));
   EXPECT_EQ(index.Count(), 492u);
@@ -41,8 +43,8 @@ TEST(MessageIndex, CountIgnoresATornRecordAndAppendReplacesIt) {
 
 TEST(MessageIndex, RemovingTheMiddleRecordClosesUp) {
   ScratchDir d;
-  d.Write("MESSAGE.IDX", Index({1, 2, 3}));
-  d.Write("3.MSG", "text three");
+  d.WriteBytes("MESSAGE.IDX", Index({1, 2, 3}));
+  d.WriteBytes("3.MSG", "text three");
   MessageIndex index;
   ASSERT_TRUE(index.Open(d.dir()));
   ASSERT_TRUE(index.RemoveIndexSlot(kHeaderSize));
@@ -54,7 +56,7 @@ TEST(MessageIndex, RemovingTheMiddleRecordClosesUp) {
 
 TEST(MessageIndex, RemovingTheOnlyRecordLeavesNoBytes) {
   ScratchDir d;
-  d.Write("MESSAGE.IDX", Index({4}));
+  d.WriteBytes("MESSAGE.IDX", Index({4}));
   MessageIndex index;
   ASSERT_TRUE(index.Open(d.dir()));
   ASSERT_TRUE(index.RemoveIndexSlot(0));
@@ -64,7 +66,7 @@ TEST(MessageIndex, RemovingTheOnlyRecordLeavesNoBytes) {
 
 TEST(MessageIndex, FailedRemovalLeavesTheOldIndex) {
   ScratchDir d;
-  d.Write("MESSAGE.IDX", Index({1, 2, 3}));
+  d.WriteBytes("MESSAGE.IDX", Index({1, 2, 3}));
   MessageIndex index;
   ASSERT_TRUE(index.Open(d.dir()));
   for (auto faults : {qov::platform::FileFaults{.failWriteAfterBytes = 100},
@@ -97,7 +99,7 @@ TEST(MessageIndex, NextTextNumber) {
 
 TEST(MessageIndex, ReadOnlyIndexIsReadButNotWritten) {
   ScratchDir d;
-  d.Write("MESSAGE.IDX", Index({1, 2}));
+  d.WriteBytes("MESSAGE.IDX", Index({1, 2}));
   std::filesystem::permissions(d.Path("MESSAGE.IDX"), std::filesystem::perms::owner_read);
   if (::access(d.Path("MESSAGE.IDX").c_str(), W_OK) == 0) GTEST_SKIP() << "running as root";
   MessageIndex index;
@@ -117,7 +119,7 @@ TEST(AreaFiles, TextPathsAndBlankTexts) {
   EXPECT_EQ(TextFilePath(AreaDirectories{"", "C:\\MSG"}, 5), "C:\\MSG\\5.MSG");
   ASSERT_TRUE(CreateBlankText(dirs, 1));
   EXPECT_EQ(d.Read("1.MSG"), " ");
-  d.Write("2.MSG", "kept");
+  d.WriteBytes("2.MSG", "kept");
   EXPECT_TRUE(EnsureText(dirs, 2));
   EXPECT_EQ(d.Read("2.MSG"), "kept");
 }
@@ -125,10 +127,10 @@ TEST(AreaFiles, TextPathsAndBlankTexts) {
 TEST(AreaFiles, LeavingAnAreaErasesAnEmptyIndexAndBackups) {
   ScratchDir d;
   AreaDirectories dirs{d.dir(), d.dir()};
-  d.Write("MESSAGE.IDX", "");
-  d.Write("1.BAK", "x");
-  d.Write("2.bak", "x");
-  d.Write("1.MSG", "x");
+  d.WriteBytes("MESSAGE.IDX", "");
+  d.WriteBytes("1.BAK", "x");
+  d.WriteBytes("2.bak", "x");
+  d.WriteBytes("1.MSG", "x");
   MessageIndex index;
   ASSERT_TRUE(index.Open(d.dir()));
   LeaveArea(index, dirs);
@@ -137,7 +139,7 @@ TEST(AreaFiles, LeavingAnAreaErasesAnEmptyIndexAndBackups) {
   EXPECT_FALSE(d.Exists("2.bak"));
   EXPECT_TRUE(d.Exists("1.MSG"));
 
-  d.Write("MESSAGE.IDX", Index({1}));
+  d.WriteBytes("MESSAGE.IDX", Index({1}));
   ASSERT_TRUE(index.Open(d.dir()));
   LeaveArea(index, dirs);
   EXPECT_TRUE(d.Exists("MESSAGE.IDX"));

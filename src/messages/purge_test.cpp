@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "messages/test_dir.h"
 
 using namespace qov::messages;
@@ -18,9 +20,9 @@ struct PurgeFixture : ::testing::Test {
     const std::uint32_t dates[] = {900101, 891231, 890101, 1000101};
     for (std::uint16_t t = 1; t <= 4; ++t) {
       idx += HeaderBytes(MakeHeader(t, dates[t - 1]));
-      d.Write(std::to_string(t) + ".MSG", "text " + std::to_string(t));
+      d.WriteBytes(std::to_string(t) + ".MSG", "text " + std::to_string(t));
     }
-    d.Write("MESSAGE.IDX", idx);
+    d.WriteBytes("MESSAGE.IDX", idx);
     return idx;
   }
 };
@@ -50,7 +52,7 @@ TEST_F(PurgeFixture, AllOldLeavesNoIndexAndNoTemporaryFile) {
 
 TEST_F(PurgeFixture, NothingOldRewritesTheSameContent) {
   std::string idx = MakeBase() + "torn";
-  d.Write("MESSAGE.IDX", idx);
+  d.WriteBytes("MESSAGE.IDX", idx);
   PurgeArea(dirs, 101);
   EXPECT_EQ(d.Read("MESSAGE.IDX"), idx.substr(0, 4 * 142));
 }
@@ -70,8 +72,8 @@ TEST_F(PurgeFixture, AFailedRewriteKeepsTheOldIndexAndEveryText) {
 
 TEST_F(PurgeFixture, ATextStillUsedByAKeptHeaderStays) {
   std::string idx = HeaderBytes(MakeHeader(5, 800101)) + HeaderBytes(MakeHeader(5, 990101));
-  d.Write("MESSAGE.IDX", idx);
-  d.Write("5.MSG", "shared");
+  d.WriteBytes("MESSAGE.IDX", idx);
+  d.WriteBytes("5.MSG", "shared");
   PurgeArea(dirs, 900101);
   EXPECT_TRUE(d.Exists("5.MSG"));
 }
@@ -87,7 +89,7 @@ TEST_F(PurgeFixture, LargeIndexCrossesReadBlocks) {
     idx += rec;
     if (t % 3) expect += rec;
   }
-  d.Write("MESSAGE.IDX", idx);
+  d.WriteBytes("MESSAGE.IDX", idx);
   PurgeResult r = PurgeArea(dirs, 900101);
   EXPECT_EQ(r.kept, 800u);
   EXPECT_EQ(d.Read("MESSAGE.IDX"), expect);
@@ -104,8 +106,8 @@ TEST(TextNumberOfName, OnlyPlainNumbersAreTexts) {
 
 TEST_F(PurgeFixture, TextsNoKeptHeaderUsesGoToo) {
   MakeBase();
-  d.Write("9.MSG", "left by a purge ended after its rename");
-  d.Write("NOTE.MSG", "not a text");
+  d.WriteBytes("9.MSG", "left by a purge ended after its rename");
+  d.WriteBytes("NOTE.MSG", "not a text");
   PurgeArea(dirs, 900101);
   EXPECT_FALSE(d.Exists("9.MSG"));
   EXPECT_TRUE(d.Exists("NOTE.MSG"));

@@ -15,4 +15,4 @@ qov_unit_test(user_tool_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/qovuser3_record_line_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/qovuser3_purge_rules_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/qovuser3_rewrite_test.cpp
-  LIBS qov_user_tool)
+  LIBS qov_user_tool qov_test_harness)

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "harness/board.h"
 #include "platform/files.h"
 #include "users/user_record.h"
 
@@ -19,14 +20,10 @@ namespace {
 class RewriteTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "qovrewrite-XXXXXX").string();
-    ASSERT_TRUE(mkdtemp(tmpl.data()));
-    dir_ = tmpl;
     path_ = dir_ + "/USER.HST";
   }
   void TearDown() override {
     qov::platform::SetFaultsForTest({});
-    fs::remove_all(dir_);
   }
 
   // A record whose every byte is the letter.
@@ -45,7 +42,9 @@ class RewriteTest : public ::testing::Test {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {}));
   }
 
-  std::string dir_, path_;
+  qov::test::Board board_;
+  std::string dir_ = board_.dir();
+  std::string path_;
 };
 
 KeepRecord Without(std::uint64_t gone) {

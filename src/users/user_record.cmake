@@ -5,4 +5,4 @@ target_include_directories(qov_user_record PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(qov_user_record PUBLIC qov_platform)
 
 qov_unit_test(user_record_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/user_record_test.cpp
-  LIBS qov_user_record)
+  LIBS qov_user_record qov_test_harness)

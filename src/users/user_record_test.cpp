@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "harness/board.h"
 #include "platform/wildcard.h"
 
 namespace qov::users {
@@ -86,17 +87,15 @@ TEST(UserRecordTest, CallerPatternTakesNamesLiterally) {
 class UserFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("qov_users_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
     path_ = UserFilePath(dir_.string() + "/");
   }
-  void TearDown() override { fs::remove_all(dir_); }
   void WriteFile(const std::string& bytes) { std::ofstream(path_, std::ios::binary) << bytes; }
   std::string ReadFile() {
     std::ifstream f(path_, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
   }
-  fs::path dir_;
+  test::Board board_;
+  fs::path dir_ = board_.dir();
   std::string path_;
 };
 
