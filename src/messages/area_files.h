@@ -24,7 +24,7 @@ std::string TextFilePath(const AreaDirectories& dirs, std::uint16_t textNumber);
 // Creates (or overwrites) a text holding one blank and no line end.
 bool CreateBlankText(const AreaDirectories& dirs, std::uint16_t textNumber);
 // Makes sure a header's text exists before the header is written.
-bool EnsureText(const AreaDirectories& dirs, std::uint16_t textNumber);
+[[nodiscard]] bool EnsureText(const AreaDirectories& dirs, std::uint16_t textNumber);
 // Erases the editor's backups "*.BAK" of the text directory.
 void RemoveBackups(const AreaDirectories& dirs);
 // Closes the index, erases it when it holds no bytes, then the backups.

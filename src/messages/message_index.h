@@ -32,7 +32,7 @@ class MessageIndex {
   // The number of whole records.
   std::uint32_t Count();
   std::optional<HeaderRecord> ReadAt(std::uint64_t offset);
-  bool WriteAt(std::uint64_t offset, const HeaderRecord& header);
+  [[nodiscard]] bool WriteAt(std::uint64_t offset, const HeaderRecord& header);
   // Adds a header behind the last whole record.
   bool AppendHeader(const HeaderRecord& header);
   // Removes the record at offset; the records behind it move down one

@@ -63,18 +63,18 @@ TEST_P(LaunchTable, StartsTheHostOrRefuses) {
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, LaunchTable,
     ::testing::Values(
-        LaunchCase{{"bix", "cix"}, "{[/Q][3,7,]}/Q 3,7,\r\n"},
-        LaunchCase{{"bix,CIX"}, "{[/Q][3,7,]}/Q 3,7,\r\n"},
-        LaunchCase{{"abc"}, "{[/Q]}/Q \r\n"},
+        LaunchCase{{"bix", "cix"}, "{[/Q][3,7,]}/Q 3,7,\r\n", 0, ""},
+        LaunchCase{{"bix,CIX"}, "{[/Q][3,7,]}/Q 3,7,\r\n", 0, ""},
+        LaunchCase{{"abc"}, "{[/Q]}/Q \r\n", 0, ""},
         // Both words occur in "Six and mix": the first takes it, the second
         // the next record that holds it.
-        LaunchCase{{"ix", "ix"}, "{[/Q][3,5,]}/Q 3,5,\r\n"},
-        LaunchCase{{"nothing", "games"}, "{[/Q][2,]}/Q 2,\r\n"},
-        LaunchCase{{"/Mlogon.txt", "A", "B"}, "{[/Mlogon.KEY][A][B]}/Mlogon.KEY A B \r\n"},
-        LaunchCase{{"/m", "A"}, "{[/M][A]}/M A \r\n"},
-        LaunchCase{{"/qwork.dir", "bix"}, "{[/Qwork.DIR][2,]}/Qwork.DIR  2,\r\n"},
-        LaunchCase{{"/Q", "bix"}, "{[/Q][3,]}/Q 3,\r\n"},
-        LaunchCase{{"/hnode1,ignored"}, "{[/hnode1]}/hnode1\r\n"},
+        LaunchCase{{"ix", "ix"}, "{[/Q][3,5,]}/Q 3,5,\r\n", 0, ""},
+        LaunchCase{{"nothing", "games"}, "{[/Q][2,]}/Q 2,\r\n", 0, ""},
+        LaunchCase{{"/Mlogon.txt", "A", "B"}, "{[/Mlogon.KEY][A][B]}/Mlogon.KEY A B \r\n", 0, ""},
+        LaunchCase{{"/m", "A"}, "{[/M][A]}/M A \r\n", 0, ""},
+        LaunchCase{{"/qwork.dir", "bix"}, "{[/Qwork.DIR][2,]}/Qwork.DIR  2,\r\n", 0, ""},
+        LaunchCase{{"/Q", "bix"}, "{[/Q][3,]}/Q 3,\r\n", 0, ""},
+        LaunchCase{{"/hnode1,ignored"}, "{[/hnode1]}/hnode1\r\n", 0, ""},
         LaunchCase{{"/X"}, "\r\n\r\nInvalid parameter entered.\r\n", 2,
                    "qovi3: Invalid parameter entered.\n"},
         LaunchCase{{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"},

@@ -258,7 +258,9 @@ TEST(Purge, TheHostKeepsItsUserFile) {
   std::remove(b.Path("USER.HST").c_str());
   ASSERT_EQ(symlink("host/USER.HST", b.Path("USER.HST").c_str()), 0);
   const bool root = geteuid() == 0;
-  if (root) ASSERT_EQ(chown(b.Path("host/USER.HST").c_str(), 1234, 5678), 0);
+  if (root) {
+    ASSERT_EQ(chown(b.Path("host/USER.HST").c_str(), 1234, 5678), 0);
+  }
   ASSERT_EQ(chmod(b.Path("host/USER.HST").c_str(), 0640), 0);
   auto r = b.Run(UserTool({"/N:30"}, "", kToday));
   EXPECT_EQ(r.exitCode, 0);
