@@ -10,7 +10,8 @@
 #   -l LOAD   build: a parallel compile of the tree in a scratch build
 #             directory, over and over (default); burn: two busy loops
 #   -j JOBS   tests run at once (default 2)
-#   BUILD_DIR a built build directory (default build)
+#   BUILD_DIR a configured build directory (default build); everything in
+#             it, the tests included, is built first
 # Prints one line per run (pass or fail, failures, seconds) and ends with
 # exit code 1 when any run failed.
 set -u
@@ -21,7 +22,7 @@ while getopts n:l:j: opt; do
     n) runs=$OPTARG ;;
     l) load=$OPTARG ;;
     j) jobs=$OPTARG ;;
-    *) sed -n '8,14p' "$0" >&2; exit 2 ;;
+    *) sed -n '8,15p' "$0" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -73,6 +74,8 @@ report() {  # label, ctest log, exit code, seconds
   fi
 }
 
+# Tests left from an older build would test old code.
+cmake --build "$build" -j 6 >"$work/build.log" 2>&1 || { tail -n 20 "$work/build.log"; exit 2; }
 start_load
 echo "load: $load on cores $cores; $(nproc) cores here, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 for i in $(seq 1 "$runs"); do
