@@ -229,6 +229,15 @@ SignUp RunSignUp(const NodeConfig& config, const std::string& first, const std::
 }
 
 bool CheckPassword(const NodeConfig& config, const LogonPlace& place, const users::UserRecord& r) {
+  // A record without a password would let anyone in who knows the name:
+  // such a caller is refused until the sysop gives the record one.
+  if (platform::TrimBlanks(r.password).empty()) {
+    LogSystemError(config, "No password in the user record on node " + std::to_string(place.node) + " for",
+                   r.name);
+    WriteCoded("^X1Your record has no password yet. Please ask the sysop to set one.^C0");
+    LineEnd();
+    return false;
+  }
   for (int tries = 1; tries <= kPasswordTries; ++tries) {
     WriteCoded("^X3Password: ^C0");
     std::string typed = ReadHidden(users::kPasswordSize);

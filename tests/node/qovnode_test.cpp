@@ -112,6 +112,26 @@ TEST(Qovnode, ThreeWrongPasswordsDropTheLineAndAreLogged) {
   EXPECT_EQ(c.output().find("guess"), std::string::npos);
 }
 
+// A record the host left without a password is no open door: the caller
+// is not even asked for one, and RETURN does not log on.
+TEST(Qovnode, ARecordWithoutAPasswordIsRefused) {
+  NodeBoard nb;
+  nb.b.WriteBytes("USER.HST", nb.b.Read("USER.HST") + UserBytes({"OPEN DOOR", "", 5, false, true, 900101}));
+  Child c;
+  ASSERT_TRUE(c.Start(nb.Call()));
+  ASSERT_TRUE(AnswerProbe(c, 2));
+  ASSERT_TRUE(c.WaitForOutput("ANSI colours? [Y/n] ", kPatienceMs));
+  c.Send("n");
+  ASSERT_TRUE(c.WaitForOutput("Your first name: ", kPatienceMs));
+  c.Send("open\rdoor\r\r");
+  ASSERT_TRUE(c.WaitForOutput("Please ask the sysop to set one.", kPatienceMs)) << c.output();
+  ASSERT_TRUE(c.Wait(kPatienceMs).has_value()) << "the line stays up";
+  EXPECT_EQ(c.output().find("SHELL "), std::string::npos) << "the shell was started";
+  EXPECT_EQ(Lines(nb.b.Read("SYSTEM.ERR")),
+            (std::vector<std::string>{"QOVNODE " + TodayText() +
+                                      " No password in the user record on node 1 for OPEN DOOR"}));
+}
+
 TEST(Qovnode, ANewCallerSignsUp) {
   NodeBoard nb;
   // A torn record at the end: the new one starts at the next boundary.
