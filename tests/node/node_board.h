@@ -103,7 +103,7 @@ inline std::vector<std::string> Lines(const std::string& text) {
 }
 
 inline long long PeakKb(pid_t pid) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+  std::istringstream f(ReadProcFile("/proc/" + std::to_string(pid) + "/status"));
   std::string line;
   while (std::getline(f, line)) {
     if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6));

@@ -24,9 +24,7 @@ using sweep::NowMs;
 pid_t TelnetPid(int port) {
   std::string want = std::string("telnet") + '\0' + "127.0.0.1" + '\0' + std::to_string(port) + '\0';
   for (const auto& e : fs::directory_iterator("/proc")) {
-    std::ifstream f(e.path() / "cmdline", std::ios::binary);
-    std::string cmd((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (cmd == want) return static_cast<pid_t>(std::stol(e.path().filename()));
+    if (ReadProcFile((e.path() / "cmdline").string()) == want) return static_cast<pid_t>(std::stol(e.path().filename()));
   }
   return -1;
 }
