@@ -84,7 +84,18 @@ class ConvertTerminal final : public Terminal {
 [[noreturn]] void Convert(const std::string& input) {
   LineEnd();
   WriteCoded("Enter output filename    : ");
+  // From a batch file or cron, answers that end before a name is given are
+  // a job not done, not a caller who hung up.
+  int noName = -1;
+  if (!platform::InputIsTerminal()) {
+    platform::SetHangupExitCode(platform::kExitFailed);
+    noName = platform::AddExitHandler([] { platform::ReportFailure("No output file name was given"); });
+  }
   std::string output = ReadLine(kOutputNameSize);
+  if (noName >= 0) {
+    platform::RemoveExitHandler(noName);
+    platform::SetHangupExitCode(platform::kExitDone);
+  }
   LineEnd();
   WriteCoded("Please wait ....");
   LineEnd();

@@ -119,6 +119,17 @@ TEST_F(ConverterTest, AnOutputFileThatCannotBeCreatedIsReported) {
   EXPECT_EQ(r.err, "qovatyp3: Unable to create NODIR/OUT.ANS\n");
 }
 
+// From a batch file, answers that end before the name (or a name ended by
+// LF alone, which is no RETURN) leave no file and end non-zero.
+TEST_F(ConverterTest, NoOutputNameIsAFailedRun) {
+  board.WriteText("NEWS.TXT", {"a"});
+  for (const char* answers : {"", "OUT.ANS\n"}) {
+    RunResult r = Run({"NEWS.TXT", "AE"}, answers, 1);
+    EXPECT_EQ(r.err, "qovatyp3: No output file name was given\n") << answers;
+    EXPECT_FALSE(board.Exists("OUT.ANS")) << answers;
+  }
+}
+
 TEST_F(ConverterTest, TheInputFileIsNeverItsOwnOutput) {
   board.WriteText("NEWS.TXT", {"^X3keep me"});
   RunResult r = Run({"NEWS.TXT", "AE"}, "news.txt\r", 1);

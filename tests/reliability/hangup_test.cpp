@@ -32,6 +32,9 @@ struct Prompt {
   std::string waitText;           // what shows the prompt
   bool screen = false;            // a full-screen tool: look at its screen dump
   std::string fakeTime;
+  // The exit status when the answers of a batch run end there (or SIGTERM
+  // comes): 0 for a caller's hang-up, 1 where it leaves a batch job undone.
+  int batchLossCode = 0;
 };
 
 void PrintTo(const Prompt& p, std::ostream* os) { *os << p.name; }
@@ -156,6 +159,7 @@ std::vector<Prompt> Prompts() {
   p.push_back(P("ConverterMore", news, {"qovatyp3", "NEWS.TXT", ".", "CN"}, "", "More? Y/N"));
   p.push_back(P("ConverterReturn", news, {"qovatyp3", "NEWS.TXT", ".", "CN"}, "YY", "[RETURN].."));
   p.push_back(P("ConverterOutputName", news, {"qovatyp3", "NEWS.TXT", "AE"}, "", "Enter output filename    : "));
+  p.back().batchLossCode = 1;
   p.push_back(P("ConverterSystemError", news, {"qovatyp3", "MISSING.TXT", "."}, "", "Unable to find"));
   // The file typer.
   p.push_back(P("TyperMore", [](const Board& b) { b.WriteText("NEWS.TXT", Numbered(60)); },
@@ -313,7 +317,7 @@ TEST_P(Hangup, EndOfInputAtThePrompt) {
   if (!Reach(c, false)) return;
   Outcome o = Lose(c, Loss::EndOfInput, 0);
   ASSERT_TRUE(o.code.has_value()) << "still running after the end of its input";
-  EXPECT_EQ(*o.code, 0);
+  EXPECT_EQ(*o.code, GetParam().batchLossCode);
   CheckLeftovers(c, "end of input");
   ReportFigure("hangup", GetParam().name + " end-of-input", std::to_string(o.ms) + " ms");
 }
@@ -323,7 +327,7 @@ TEST_P(Hangup, SigtermAtThePrompt) {
   if (!Reach(c, false)) return;
   Outcome o = Lose(c, Loss::Terminate, 0);
   ASSERT_TRUE(o.code.has_value()) << "still running after SIGTERM";
-  EXPECT_EQ(*o.code, 0);
+  EXPECT_EQ(*o.code, GetParam().batchLossCode);
   CheckLeftovers(c, "SIGTERM");
 }
 
