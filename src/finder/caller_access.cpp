@@ -1,5 +1,5 @@
 // The caller's own record is the one whose stored name is the caller's first
-// and last name as whole words. The user file is read in large blocks and
+// and last name, else the first with them as whole words. The user file is read in large blocks and
 // every name compared where it stands; only the record found is decoded.
 #include "finder/caller_access.h"
 
@@ -40,8 +40,18 @@ std::optional<std::uint16_t> CallerAccessLevel(std::string_view hostMainDir,
   if (firstName.empty() && lastName.empty()) return 0;
   std::optional<users::UserFile> file = users::UserFile::Open(path, false);
   if (!file) return 0;
-  std::optional<users::UserRecord> user = file->FindFirst(
-      [&](std::string_view name) { return IsCallersName(name, firstName, lastName); });
+  // A record of exactly the caller's name is his own, wherever it stands; a
+  // longer one (a middle name) stands in only when there is none, so nobody
+  // takes the level of a record whose name his own is a shorter form of.
+  std::string exact(firstName);
+  if (!firstName.empty() && !lastName.empty()) exact += ' ';
+  exact += lastName;
+  std::optional<users::UserRecord> user =
+      file->FindFirst([&](std::string_view name) { return SameText(name, exact); });
+  if (!user) {
+    user = file->FindFirst(
+        [&](std::string_view name) { return IsCallersName(name, firstName, lastName); });
+  }
   return user ? user->validationLevel : 0;
 }
 

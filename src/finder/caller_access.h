@@ -15,8 +15,9 @@ namespace qov::finder {
 bool IsCallersName(std::string_view stored, std::string_view firstName, std::string_view lastName);
 
 // The caller's access level: the validationLevel of the first record in
-// hostMainDir + "USER.HST" whose name is the caller's (a caller without any
-// name has no record); 0 when none is. Empty when "USER.HST" does not exist.
+// hostMainDir + "USER.HST" of exactly the caller's name, else of the first
+// whose name is the caller's (a caller without any name has no record); 0
+// when none is. Empty when "USER.HST" does not exist.
 std::optional<std::uint16_t> CallerAccessLevel(std::string_view hostMainDir,
                                                std::string_view firstName,
                                                std::string_view lastName);

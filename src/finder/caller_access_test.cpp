@@ -34,13 +34,17 @@ TEST_F(CallerAccessTest, AccessLevelComesFromTheCallersOwnRecord) {
   EXPECT_EQ(CallerAccessLevel(Dir(), "JOHN", "SMITH"), std::nullopt);
   Users({{"SYSOP BOSS", 10}, {"SYS OP", 9}, {"JOHN SYSOP", 8}, {"JOHNNY SMITH", 1},
          {"JOHN QSMITH", 1}, {"JOHN Q SMITH", 5}, {"JOHN SMITH", 4}, {"JO*N SMITH", 7},
-         {"ANNA BROWN", 2}, {"CHER", 3}, {std::string(20, 'F') + " " + std::string(20, 'L'), 6}});
+         {"ANNA BROWN", 2}, {"CHER", 3}, {std::string(20, 'F') + " " + std::string(20, 'L'), 6},
+         {"PETER J PAN", 11}});
   const struct {
     std::string first, last;
     int level;
   } cases[] = {
-      {"JOHN", "SMITH", 5},   // the first record of the name, a middle name between
-      {"john", "smith", 5},
+      // His own record, though one with a middle name comes first: a new
+      // caller who takes a shorter form of a name gets no other's level.
+      {"JOHN", "SMITH", 4},
+      {"john", "smith", 4},
+      {"PETER", "PAN", 11},   // no record of just that name: one with a middle name between
       {"SYS", "OP", 9},
       {"S", "P", 0},          // a name never matches part of a stored word
       {"JO", "OP", 0},
