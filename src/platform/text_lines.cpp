@@ -3,22 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/byte_scan.h"
+
 namespace qov::platform {
 namespace {
 constexpr std::size_t kChunk = 64 * 1024;
 
 // The length of the run before the first CR, LF or ^Z (n when there is
-// none). memchr finds each in large steps; the CR of a DOS line usually
-// bounds the other two searches.
-std::size_t LineStop(const char* p, std::size_t n) {
-  std::size_t stop = n;
-  for (int c : {int{'\r'}, int{'\n'}, 26}) {
-    if (const void* hit = std::memchr(p, c, stop)) {
-      stop = static_cast<std::size_t>(static_cast<const char*>(hit) - p);
-    }
-  }
-  return stop;
-}
+// none).
+std::size_t LineStop(const char* p, std::size_t n) { return FindAnyOf(p, n, '\r', '\n', 26); }
 }  // namespace
 
 LineReader::LineReader(File file, std::size_t bufferSize, CtrlZRule ctrlZ)

@@ -189,8 +189,7 @@ ShowResult ShowFile(std::string_view name, const ShowFileOptions& options) {
       std::string line;
       int count = 0;
       while (reader.Next(line)) {
-        WriteCoded(line);
-        LineEnd();
+        WriteCodedLine(line);
         if (options.paging && ++count == kPageLines) {
           count = 0;
           if (AskMore(options.morePrompt, 'Y', 'N', options.more) == MoreAnswer::Stop) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/byte_scan.h"
 #include "platform/files.h"
 #include "platform/text_lines.h"
 
@@ -19,10 +20,13 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Up to two digits at text[i]; i moves behind them.
-std::string_view TakeDigits(std::string_view text, std::size_t& i) {
+[[gnu::always_inline]] inline std::string_view TakeDigits(std::string_view text, std::size_t& i) {
   std::size_t start = i;
-  while (i < text.size() && i - start < 2 && IsDigit(text[i])) ++i;
-  return text.substr(start, i - start);
+  if (i < text.size() && IsDigit(text[i])) {
+    ++i;
+    if (i < text.size() && IsDigit(text[i])) ++i;
+  }
+  return {text.data() + start, i - start};
 }
 
 int Number(std::string_view digits) {
@@ -189,7 +193,7 @@ void ColourOutput::SendScheme(int number) {
     return;
   }
   SchemeCode& code = schemeCodes_[scheme ? static_cast<std::size_t>(number) : 10];
-  if (!code.made || (scheme && code.scheme.parameters != scheme->parameters)) {
+  if (!code.made || (scheme && !code.SameScheme(*scheme))) {
     // Made once through the general path, into the room reserved for the text.
     std::size_t before = out_.view().size();
     send();
@@ -197,7 +201,7 @@ void ColourOutput::SendScheme(int number) {
     std::memcpy(code.bytes, made.data(), std::min(made.size(), sizeof code.bytes));
     code.size = made.size();
     code.colour = currentColour;
-    if (scheme) code.scheme = *scheme;
+    if (scheme) code.Keep(*scheme);
     code.made = code.size <= sizeof code.bytes;
     return;
   }
@@ -205,21 +209,22 @@ void ColourOutput::SendScheme(int number) {
   currentColour = code.colour;
 }
 
-void ColourOutput::WriteCoded(std::string_view text) {
+void ColourOutput::WriteCoded(std::string_view text) { WriteCoded(text, {}); }
+
+void ColourOutput::WriteCoded(std::string_view text, std::string_view after) {
   visibleCount = 0;
   charDelay = 0;
   ansiOnlyRegion = false;
   plainOnlyRegion = false;
   if (std::size_t nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
   // The longest expansion: "^X" becomes a reset and three parameters.
-  out_.Reserve(text.size() * 8 + 32);
+  out_.Reserve(text.size() * 8 + 32 + after.size());
   unsigned column = 0;
   std::size_t i = 0;
   while (i < text.size()) {
     if (column == 8) column = 0;
     if (text[i] != '^') {
-      std::size_t end = text.find('^', i);
-      if (end == std::string_view::npos) end = text.size();
+      std::size_t end = i + platform::FindByte(text.data() + i, text.size() - i, '^');
       std::size_t n = end - i;
       if (!charDelay && !Suppressed()) {
         out_.Append(text.substr(i, n));
@@ -249,8 +254,9 @@ void ColourOutput::WriteCoded(std::string_view text) {
         char* seq = out_.end();
         seq[0] = '\x1b';
         seq[1] = '[';
-        std::memcpy(seq + 2, digits.data(), digits.size());
-        seq[2 + digits.size()] = 'm';
+        std::size_t d = 2;
+        for (char c : digits) seq[d++] = c;
+        seq[d] = 'm';
         out_.Took(3 + digits.size());
         RecordParameter(digits, currentColour);
         break;
@@ -301,6 +307,7 @@ void ColourOutput::WriteCoded(std::string_view text) {
       case 'Z':
         Emit();
         terminal_->EndProgram();
+        if (!after.empty()) WriteDirect(after);
         return;
       case '^':
         Put('^');
@@ -311,6 +318,7 @@ void ColourOutput::WriteCoded(std::string_view text) {
         break;  // an unknown code vanishes with its caret
     }
   }
+  out_.Append(after);
   Emit();
   // The text's regions and pacing end with it: single characters written
   // after it (a caller's echo) go out plainly.
@@ -368,6 +376,7 @@ ColourOutput& Colour() {
 }
 
 void WriteCoded(std::string_view text) { Colour().WriteCoded(text); }
+void WriteCodedLine(std::string_view text) { Colour().WriteCoded(text, "\r\n"); }
 void PutChar(char ch) { Colour().PutChar(ch); }
 void ResetColour() { Colour().ResetColour(); }
 void WriteDirect(std::string_view bytes) { Colour().WriteDirect(bytes); }

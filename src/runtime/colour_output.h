@@ -44,6 +44,11 @@ class SgrValue {
   constexpr std::string_view view() const { return {text_, size_}; }
   constexpr operator std::string_view() const { return view(); }
   constexpr bool empty() const { return size_ == 0; }
+  // True when the value is the first two characters of text.
+  constexpr bool IsStartOf(std::string_view text) const {
+    std::size_t n = text.size() < 2 ? text.size() : 2;
+    return n == size_ && (n < 1 || text_[0] == text[0]) && (n < 2 || text_[1] == text[1]);
+  }
   constexpr bool operator==(const SgrValue&) const = default;
   friend constexpr bool operator==(const SgrValue& a, std::string_view b) { return a.view() == b; }
   friend constexpr bool operator==(const SgrValue& a, const char* b) { return a.view() == b; }
@@ -66,6 +71,28 @@ struct ColourOptions {
   bool plainFormFeed = true;
 };
 
+// Copies n bytes; most pieces of a coded text are a few bytes long, where
+// two overlapping fixed-size moves cost less than a call into memcpy.
+inline void CopyBytes(char* to, const char* from, std::size_t n) {
+  if (n > 16) {
+    std::memcpy(to, from, n);
+  } else if (n >= 8) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else {
+    for (std::size_t k = 0; k < n; ++k) to[k] = from[k];
+  }
+}
+
 // The bytes of a text being written. Room for a text's longest expansion is
 // made once, so the appends of the code walk need no checks.
 class CodedBuffer {
@@ -73,7 +100,7 @@ class CodedBuffer {
   void Reserve(std::size_t more);
   void Append(char c) { data_[size_++] = c; }
   void Append(std::string_view s) {
-    std::memcpy(data_.get() + size_, s.data(), s.size());
+    CopyBytes(data_.get() + size_, s.data(), s.size());
     size_ += s.size();
   }
   // Room reserved for bytes written in place, then taken with Took.
@@ -103,6 +130,9 @@ class ColourOutput {
 
   // Writes a text interpreting its codes; sets visibleCount.
   void WriteCoded(std::string_view text);
+  // The same, with bytes written as they stand after it in the same piece
+  // (a line end).
+  void WriteCoded(std::string_view text, std::string_view after);
   // One character. Regions and pacing belong to the text being written, so
   // between texts (a caller's echo) it goes out as it is.
   void PutChar(char ch);
@@ -128,9 +158,21 @@ class ColourOutput {
 
   // What "^X" with a number sends and leaves recorded (the reset makes it
   // the same whatever came before), kept while its scheme stays the same.
+  // The scheme is kept as far as it shapes the code: each parameter's first
+  // two characters, up to the first empty one.
   struct SchemeCode {
     bool made = false;
-    ColourScheme scheme;
+    std::array<SgrValue, 3> scheme;
+    bool SameScheme(const ColourScheme& s) const {
+      for (std::size_t k = 0; k < scheme.size(); ++k) {
+        if (!scheme[k].IsStartOf(s.parameters[k])) return false;
+        if (scheme[k].empty()) return true;
+      }
+      return true;
+    }
+    void Keep(const ColourScheme& s) {
+      for (std::size_t k = 0; k < scheme.size(); ++k) scheme[k].Assign(s.parameters[k]);
+    }
     char bytes[24];
     std::size_t size = 0;
     CurrentColour colour;
@@ -147,6 +189,8 @@ ColourOutput& Colour();
 
 // The same operations on the program's instance.
 void WriteCoded(std::string_view text);
+// The text and a line end.
+void WriteCodedLine(std::string_view text);
 void PutChar(char ch);
 void ResetColour();
 void WriteDirect(std::string_view bytes);
