@@ -1,5 +1,7 @@
 #include "finder/strip_codes.h"
 
+#include "platform/byte_scan.h"
+
 namespace qov::finder {
 namespace {
 
@@ -7,30 +9,31 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // How many digits after a code letter belong to the code.
 std::size_t DigitsTaken(char letter, std::string_view after, StripRule rule) {
-  std::size_t limit = 0;
-  if (rule == StripRule::Finder && (letter == 'C' || letter == 'X')) limit = 2;
-  if (rule == StripRule::Viewer && letter == 'C') limit = after.size();
+  if (rule == StripRule::Finder) {
+    if (letter != 'C' && letter != 'X') return 0;
+    if (after.empty() || !IsDigit(after[0])) return 0;
+    return after.size() > 1 && IsDigit(after[1]) ? 2 : 1;
+  }
+  if (letter != 'C') return 0;
   std::size_t n = 0;
-  while (n < limit && n < after.size() && IsDigit(after[n])) ++n;
+  while (n < after.size() && IsDigit(after[n])) ++n;
   return n;
 }
 
 }  // namespace
 
 void AppendStripped(std::string& out, std::string_view line, StripRule rule) {
-  // Codes come every few characters in a list line, so one pass over the
-  // bytes beats looking for each caret.
+  // The plain runs between codes are copied in pieces of sixteen bytes.
   std::size_t start = out.size();
-  out.append(line);  // then stripped in place: what is kept never overtakes what is read
+  out.resize(start + line.size());
   char* to = out.data() + start;
-  const char* p = to;
+  const char* p = line.data();
   const char* end = p + line.size();
   while (p < end) {
-    if (*p != '^') {
-      *to++ = *p++;
-      continue;
-    }
-    if (end - p < 2) break;
+    std::size_t run = platform::CopyRun(to, p, end, '^');
+    to += run;
+    p += run;
+    if (end - p < 2) break;  // the end, or a caret at the very end
     char letter = p[1];
     p += 2;
     p += DigitsTaken(letter, std::string_view(p, static_cast<std::size_t>(end - p)), rule);

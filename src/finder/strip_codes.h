@@ -15,7 +15,7 @@ enum class StripRule {
 // The line without its codes: a "^" and the character after it go, and
 // the digits the rule gives to that code. A caret at the end is dropped.
 std::string StripCodes(std::string_view line, StripRule rule);
-// The same, appended to out.
+// The same, appended to out (line must not lie in out).
 void AppendStripped(std::string& out, std::string_view line, StripRule rule);
 
 }  // namespace qov::finder

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -34,6 +35,50 @@ inline std::size_t FindAnyOf(const char* p, std::size_t n, char a, char b, char 
 // The offset of the first byte equal to a; n when there is none.
 inline std::size_t FindByte(const char* p, std::size_t n, char a) {
   return FindAnyOf(p, n, a, a, a);
+}
+
+// Copies the bytes of [from, end) up to the first one equal to stop (or to
+// end) to to, and returns how many it copied. It may write more of the run
+// behind them, never past to + (end - from); the two ranges must not overlap.
+inline std::size_t CopyRun(char* to, const char* from, const char* end, char stop) {
+  const char* p = from;
+#if defined(__SSE2__)
+  const __m128i vs = _mm_set1_epi8(stop);
+  while (end - p >= 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
+    if (int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(v, vs))) {
+      return static_cast<std::size_t>(p - from) + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+    p += 16;
+    to += 16;
+  }
+#endif
+  while (p < end && *p != stop) *to++ = *p++;
+  return static_cast<std::size_t>(p - from);
+}
+
+// Moves n bytes, which may overlap the n bytes they come from. Most runs of
+// a coded text are a few bytes long, where two fixed-size moves (both read
+// before either is written) cost less than a call into memmove.
+inline void MoveBytes(char* to, const char* from, std::size_t n) {
+  if (n > 16) {
+    std::memmove(to, from, n);
+  } else if (n >= 8) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else {
+    for (std::size_t k = 0; k < n; ++k) to[k] = from[k];
+  }
 }
 
 }  // namespace qov::platform

@@ -224,13 +224,15 @@ void ColourOutput::WriteCoded(std::string_view text, std::string_view after) {
   while (i < text.size()) {
     if (column == 8) column = 0;
     if (text[i] != '^') {
-      std::size_t end = i + platform::FindByte(text.data() + i, text.size() - i, '^');
-      std::size_t n = end - i;
+      std::size_t n;
       if (!charDelay && !Suppressed()) {
-        out_.Append(text.substr(i, n));
+        n = platform::CopyRun(out_.end(), text.data() + i, text.data() + text.size(), '^');
+        out_.Took(n);
       } else {
-        for (std::size_t k = i; k < end; ++k) Put(text[k]);
+        n = platform::FindByte(text.data() + i, text.size() - i, '^');
+        for (std::size_t k = i; k < i + n; ++k) Put(text[k]);
       }
+      std::size_t end = i + n;
       visibleCount = static_cast<std::uint16_t>(visibleCount + n);
       column = (column % 8 + static_cast<unsigned>((n - 1) % 8)) % 8 + 1;
       i = end;

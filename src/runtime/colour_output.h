@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/byte_scan.h"
 #include "runtime/terminal.h"
 
 namespace qov::runtime {
@@ -71,28 +72,6 @@ struct ColourOptions {
   bool plainFormFeed = true;
 };
 
-// Copies n bytes; most pieces of a coded text are a few bytes long, where
-// two overlapping fixed-size moves cost less than a call into memcpy.
-inline void CopyBytes(char* to, const char* from, std::size_t n) {
-  if (n > 16) {
-    std::memcpy(to, from, n);
-  } else if (n >= 8) {
-    std::uint64_t head, tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + n - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + n - 8, &tail, 8);
-  } else if (n >= 4) {
-    std::uint32_t head, tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + n - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + n - 4, &tail, 4);
-  } else {
-    for (std::size_t k = 0; k < n; ++k) to[k] = from[k];
-  }
-}
-
 // The bytes of a text being written. Room for a text's longest expansion is
 // made once, so the appends of the code walk need no checks.
 class CodedBuffer {
@@ -100,7 +79,7 @@ class CodedBuffer {
   void Reserve(std::size_t more);
   void Append(char c) { data_[size_++] = c; }
   void Append(std::string_view s) {
-    CopyBytes(data_.get() + size_, s.data(), s.size());
+    platform::MoveBytes(data_.get() + size_, s.data(), s.size());
     size_ += s.size();
   }
   // Room reserved for bytes written in place, then taken with Took.
