@@ -24,6 +24,10 @@ TEST(StripCodes, TheTwoRules) {
       {"no codes", "no codes", "no codes"},
       {"", "", ""},
       {"^", "", ""},
+      // Codes on both sides of the sixteen-byte steps of the copy.
+      {"0123456789abcde^C1f0123456789abcdef^X2^C33g0123456789abcdefghijk^",
+       "0123456789abcdef0123456789abcdefg0123456789abcdefghijk",
+       "0123456789abcdef0123456789abcdef2g0123456789abcdefghijk"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(StripCodes(c.line, StripRule::Finder), c.finder) << c.line;
