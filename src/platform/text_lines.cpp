@@ -124,6 +124,20 @@ int LineReader::Peek() {
 }
 
 bool LineReader::Next(std::string& line) {
+  // The common case: a whole line and its end lie in the chunk. A CR as the
+  // chunk's last byte, a ^Z or a full piece take the general way below.
+  if (pos_ < chunk_.size()) {
+    const char* p = chunk_.data() + pos_;
+    std::size_t left = chunk_.size() - pos_;
+    std::size_t stop = LineStop(p, std::min(bufferSize_, left));
+    // (A piece of the full size is followed by its line end, if any.)
+    if (stop < left && (p[stop] == '\n' || (p[stop] == '\r' && stop + 1 < left))) {
+      lineStart_ = chunkStart_ + pos_;
+      line.assign(p, stop);
+      pos_ += stop + 1 + (p[stop] == '\r' && p[stop + 1] == '\n' ? 1 : 0);
+      return true;
+    }
+  }
   line.clear();
   if (Peek() >= 0) lineStart_ = chunkStart_ + pos_;
   for (;;) {

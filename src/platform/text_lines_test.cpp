@@ -65,6 +65,24 @@ TEST(LineReader, ReadsAFileLikeMemory) {
   EXPECT_FALSE(missing.Next(line));
 }
 
+// A CR LF split by the end of a read is one line end, and a lone CR there
+// is one too.
+TEST(LineReader, LineEndsAcrossTheEndOfARead) {
+  qov::test::Board board;
+  std::string dir = board.dir();
+  for (std::size_t length : {65534u, 65535u, 65536u}) {
+    for (const char* end : {"\r\n", "\r", "\n"}) {
+      std::string first(length, 'y');
+      std::ofstream(dir + "/f", std::ios::binary | std::ios::trunc) << first << end << "next\r\n";
+      LineReader r(dir + "/f", 70000);
+      Lines got;
+      std::string line;
+      while (r.Next(line)) got.push_back(line);
+      EXPECT_EQ(got, (Lines{first, "next"})) << length << " " << std::string_view(end).size();
+    }
+  }
+}
+
 // Line starts are file offsets, also past the first read chunk.
 TEST(LineReader, TellsWhereEachLineStarts) {
   std::string bytes = "ab\r\n\ncdefg\rh";
