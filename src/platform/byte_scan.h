@@ -58,24 +58,27 @@ inline std::size_t CopyRun(char* to, const char* from, const char* end, char sto
   return static_cast<std::size_t>(p - from);
 }
 
+// The first and the last sizeof(Word) bytes of n (at least that many),
+// both read before either is written.
+template <typename Word>
+inline void MoveEnds(char* to, const char* from, std::size_t n) {
+  Word head, tail;
+  std::memcpy(&head, from, sizeof head);
+  std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
+  std::memcpy(to, &head, sizeof head);
+  std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
+}
+
 // Moves n bytes, which may overlap the n bytes they come from. Most runs of
-// a coded text are a few bytes long, where two fixed-size moves (both read
-// before either is written) cost less than a call into memmove.
+// a coded text are a few bytes long, where two fixed-size moves cost less
+// than a call into memmove.
 inline void MoveBytes(char* to, const char* from, std::size_t n) {
   if (n > 16) {
     std::memmove(to, from, n);
   } else if (n >= 8) {
-    std::uint64_t head, tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + n - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + n - 8, &tail, 8);
+    MoveEnds<std::uint64_t>(to, from, n);
   } else if (n >= 4) {
-    std::uint32_t head, tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + n - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + n - 4, &tail, 4);
+    MoveEnds<std::uint32_t>(to, from, n);
   } else {
     for (std::size_t k = 0; k < n; ++k) to[k] = from[k];
   }
