@@ -4,6 +4,8 @@
 // so native relative paths keep working.
 #include "platform/dos_path.h"
 
+#include "platform/ascii.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,7 +73,7 @@ void Load(DriveTable& t) {
       std::string_view item = s.substr(0, comma);
       if (item.size() >= 3 && std::isalpha(static_cast<unsigned char>(item[0])) &&
           item[1] == '=') {
-        int d = std::toupper(static_cast<unsigned char>(item[0])) - 'A';
+        int d = AsciiUpper(item[0]) - 'A';
         t.root[d] = DriveRoot(std::string(item.substr(2)));
       }
       if (comma == std::string_view::npos) break;
@@ -145,7 +147,7 @@ std::optional<std::string> ResolvePath(std::string_view dosPath) {
   std::string_view rest = dosPath;
   int drive = -1;
   if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
-    drive = std::toupper(static_cast<unsigned char>(rest[0])) - 'A';
+    drive = AsciiUpper(rest[0]) - 'A';
     rest.remove_prefix(2);
     if (t.root[drive].empty()) return std::nullopt;
   }
@@ -178,7 +180,7 @@ char CurrentDrive() { return static_cast<char>('A' + Drives().current); }
 
 bool SetCurrentDrive(char drive) {
   DriveTable& t = Drives();
-  int d = std::toupper(static_cast<unsigned char>(drive)) - 'A';
+  int d = AsciiUpper(drive) - 'A';
   if (d < 0 || d >= 26 || t.root[d].empty()) return false;
   if (d == t.current) return true;
   t.cwd[t.current] = NativeCwd();
@@ -189,7 +191,7 @@ bool SetCurrentDrive(char drive) {
 
 std::string CurrentDirectory(char drive) {
   DriveTable& t = Drives();
-  int d = drive ? std::toupper(static_cast<unsigned char>(drive)) - 'A' : t.current;
+  int d = drive ? AsciiUpper(drive) - 'A' : t.current;
   if (d < 0 || d >= 26) return "";
   std::string native = d == t.current ? NativeCwd() : t.cwd[d];
   const std::string& root = t.root[d];
@@ -208,7 +210,7 @@ bool ChangeDirectory(std::string_view dosPath) {
   std::string_view rest = dosPath;
   if (dosPath.size() >= 2 && dosPath[1] == ':' &&
       std::isalpha(static_cast<unsigned char>(dosPath[0]))) {
-    d = std::toupper(static_cast<unsigned char>(dosPath[0])) - 'A';
+    d = AsciiUpper(dosPath[0]) - 'A';
     rest.remove_prefix(2);
   }
   // ".." cannot leave a drive through its DOS names; a native path, or a
