@@ -4,8 +4,6 @@
 // so native relative paths keep working.
 #include "platform/dos_path.h"
 
-#include "platform/ascii.h"
-
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +13,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <vector>
+
+#include "platform/ascii.h"
 
 namespace qov::platform {
 namespace {
