@@ -4,6 +4,7 @@
 #include "finder/file_search.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "finder/member_list.h"
 #include "platform/dos_path.h"
@@ -25,21 +26,29 @@ constexpr unsigned kBreakPollLines = 512;
 // The results file of one search, written block by block in large pieces.
 class ResultsWriter {
  public:
-  ResultsWriter(const std::string& path, MailbagAddition* copy) : path_(path), copy_(copy) {}
+  ResultsWriter(const std::string& path, MailbagAddition* copy)
+      : path_(path), copy_(copy), buffer_(kFlushSize + kListLineWidth + 2, '\0') {}
 
+  // The line and its end are written in place into the buffer.
   void Line(std::string_view text) {
     if (copy_) copy_->AddResultsLine(text);
-    buffer_.append(text);
-    buffer_.append("\r\n");
-    if (buffer_.size() >= kFlushSize) Flush();
+    if (used_ + text.size() + 2 > buffer_.size()) {
+      Flush();
+      if (text.size() + 2 > buffer_.size()) buffer_.resize(text.size() + 2);
+    }
+    std::memcpy(buffer_.data() + used_, text.data(), text.size());
+    used_ += text.size();
+    buffer_[used_++] = '\r';
+    buffer_[used_++] = '\n';
+    if (used_ >= kFlushSize) Flush();
   }
   // Writes what is collected; false once a write has failed.
   bool Flush() {
-    if (failed_ || buffer_.empty()) return !failed_;
+    if (failed_ || used_ == 0) return !failed_;
     // The file is made with the first block, and stays open for the rest.
     if (!file_) file_ = platform::OpenFile(path_, platform::OpenMode::Append);
-    if (!file_ || !file_.Write(buffer_)) failed_ = true;
-    buffer_.clear();
+    if (!file_ || !file_.Write(buffer_.data(), used_)) failed_ = true;
+    used_ = 0;
     return !failed_;
   }
   bool failed() const { return failed_; }
@@ -48,7 +57,8 @@ class ResultsWriter {
   std::string path_;
   MailbagAddition* copy_;
   platform::File file_;
-  std::string buffer_;
+  std::string buffer_;  // its first used_ bytes are waiting to be written
+  std::size_t used_ = 0;
   bool failed_ = false;
 };
 

@@ -21,19 +21,25 @@ constexpr std::size_t kFlushSize = 256 * 1024;
 MailbagAddition::MailbagAddition(std::string_view hostMainDir, StripRule strip)
     : strip_(strip), file_(platform::OpenPrivateFile(hostMainDir)) {
   failed_ = !file_.isOpen();
-  buffer_.reserve(kFlushSize + kLineWidth + 2);
+  // Room for a flush's worth and one more line with its end, written in place.
+  buffer_.resize(kFlushSize + kLineWidth + 2);
 }
 
 void MailbagAddition::Flush() {
-  if (!failed_ && !buffer_.empty() && !file_.Write(buffer_)) failed_ = true;
-  buffer_.clear();
+  if (!failed_ && used_ > 0 && !file_.Write(buffer_.data(), used_)) failed_ = true;
+  used_ = 0;
+}
+
+void MailbagAddition::AddLine(std::string_view piece) {
+  used_ += StripCodesInto(buffer_.data() + used_, piece, strip_);
+  buffer_[used_++] = '\r';
+  buffer_[used_++] = '\n';
+  if (used_ >= kFlushSize) Flush();
 }
 
 void MailbagAddition::AddResultsLine(std::string_view line) {
   do {
-    AppendStripped(buffer_, line.substr(0, kLineWidth), strip_);
-    buffer_ += "\r\n";
-    if (buffer_.size() >= kFlushSize) Flush();
+    AddLine(line.substr(0, kLineWidth));
     line.remove_prefix(std::min(line.size(), kLineWidth));
   } while (!line.empty());
 }
@@ -41,16 +47,11 @@ void MailbagAddition::AddResultsLine(std::string_view line) {
 void MailbagAddition::AddResultsFile(std::string_view resultsPath) {
   platform::LineReader reader(resultsPath, kLineWidth);
   std::string line;
-  while (reader.Next(line)) {
-    AppendStripped(buffer_, line, strip_);
-    buffer_ += "\r\n";
-    if (buffer_.size() >= kFlushSize) Flush();
-  }
+  while (reader.Next(line)) AddLine(line);
 }
 
 bool MailbagAddition::Finish() {
-  buffer_.append(79, '-');
-  buffer_ += "\r\n";
+  AddLine(std::string(79, '-'));
   Flush();
   return !failed_;
 }

@@ -37,10 +37,13 @@ class MailbagAddition {
 
  private:
   void Flush();
+  // One line (of at most 513 characters) without its codes, and its end.
+  void AddLine(std::string_view piece);
 
   StripRule strip_;
   platform::File file_;
-  std::string buffer_;
+  std::string buffer_;    // its first used_ bytes are the addition's next piece
+  std::size_t used_ = 0;
   bool failed_ = false;
 };
 

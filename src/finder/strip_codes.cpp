@@ -22,11 +22,9 @@ std::size_t DigitsTaken(char letter, std::string_view after, StripRule rule) {
 
 }  // namespace
 
-void AppendStripped(std::string& out, std::string_view line, StripRule rule) {
+std::size_t StripCodesInto(char* to, std::string_view line, StripRule rule) {
   // The plain runs between codes are copied in pieces of sixteen bytes.
-  std::size_t start = out.size();
-  out.resize(start + line.size());
-  char* to = out.data() + start;
+  char* start = to;
   const char* p = line.data();
   const char* end = p + line.size();
   while (p < end) {
@@ -38,7 +36,13 @@ void AppendStripped(std::string& out, std::string_view line, StripRule rule) {
     p += 2;
     p += DigitsTaken(letter, std::string_view(p, static_cast<std::size_t>(end - p)), rule);
   }
-  out.resize(static_cast<std::size_t>(to - out.data()));
+  return static_cast<std::size_t>(to - start);
+}
+
+void AppendStripped(std::string& out, std::string_view line, StripRule rule) {
+  std::size_t start = out.size();
+  out.resize(start + line.size());
+  out.resize(start + StripCodesInto(out.data() + start, line, rule));
 }
 
 std::string StripCodes(std::string_view line, StripRule rule) {

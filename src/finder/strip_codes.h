@@ -17,5 +17,8 @@ enum class StripRule {
 std::string StripCodes(std::string_view line, StripRule rule);
 // The same, appended to out (line must not lie in out).
 void AppendStripped(std::string& out, std::string_view line, StripRule rule);
+// The same, written at to, which has room for line.size() bytes (and does
+// not overlap line); returns how many bytes it wrote.
+std::size_t StripCodesInto(char* to, std::string_view line, StripRule rule);
 
 }  // namespace qov::finder

@@ -133,7 +133,8 @@ bool LineReader::Next(std::string& line) {
     // (A piece of the full size is followed by its line end, if any.)
     if (stop < left && (p[stop] == '\n' || (p[stop] == '\r' && stop + 1 < left))) {
       lineStart_ = chunkStart_ + pos_;
-      line.assign(p, stop);
+      line.clear();
+      line.append(p, stop);
       pos_ += stop + 1 + (p[stop] == '\r' && p[stop + 1] == '\n' ? 1 : 0);
       return true;
     }
