@@ -431,13 +431,14 @@ int Relay::Run() {
   while (!lineGone_ && !terminalGone_ && !childGone_ && !dropped_ && !hangupSignal) {
     pollfd fds[5];
     int n = 0;
-    int lineIn = -1, lineOut = -1, term = -1, rep = -1;
+    int lineIn, lineOut = -1, term = -1, rep = -1;
     fds[n] = {signalPipe[0], POLLIN, 0};
     int sig = n++;
-    if (toTerminal_.size() < kToTerminalRoom) {
-      fds[n] = {0, POLLIN, 0};
-      lineIn = n++;
-    }
+    // A full buffer stops reading the line, never watching it: a caller who
+    // typed far ahead of a busy shell and hangs up is gone at once.
+    bool lineRoom = toTerminal_.size() < kToTerminalRoom;
+    fds[n] = {0, static_cast<short>(lineRoom ? POLLIN : POLLRDHUP), 0};
+    lineIn = n++;
     if (!toLine_.empty()) {
       fds[n] = {1, POLLOUT, 0};
       lineOut = n++;
@@ -455,7 +456,13 @@ int Relay::Run() {
                  TimerWait(setup_.config, start_, lastKey_, idleWarned_, timeWarned_));
     if (r < 0 && errno != EINTR) break;
     if (fds[sig].revents) TakeSignals();
-    if (lineIn >= 0 && fds[lineIn].revents) ReadLine();
+    if (fds[lineIn].revents) {
+      if (lineRoom) {
+        ReadLine();
+      } else {
+        lineGone_ = true;  // POLLRDHUP or POLLHUP: the unread keys go with the caller
+      }
+    }
     if (term >= 0 && (fds[term].revents & POLLOUT) && !WriteSome(master_, toTerminal_)) terminalGone_ = true;
     if (term >= 0 && (fds[term].revents & (POLLIN | POLLHUP | POLLERR))) ReadTerminal();
     if (lineOut >= 0 && fds[lineOut].revents && !WriteSome(1, toLine_)) lineGone_ = true;

@@ -298,6 +298,24 @@ TEST(Qovnode, HangUpEndsTheWholeCallWithinASecond) {
   }
 }
 
+// A caller who typed far ahead of a busy shell fills every buffer on the
+// way; his hang-up behind those keys still ends the call at once.
+TEST(Qovnode, AHangUpBehindUnreadKeysEndsTheCall) {
+  NodeBoard nb({}, "echo BUSY\nexec sleep 1000\n");
+  Child c;
+  ASSERT_TRUE(c.Start(nb.Call(true)));
+  ASSERT_TRUE(LogOn(c, "anna", "bell", "light"));
+  ASSERT_TRUE(c.WaitForOutput("BUSY", kPatienceMs)) << c.output();
+  c.Send(std::string(64 * 1024, 'k'));
+  long long start = NowMs();
+  c.CloseInput();
+  std::optional<int> code = c.Wait(kPatienceMs);
+  long long took = NowMs() - start;
+  ASSERT_TRUE(code.has_value()) << "the call outlived its caller";
+  EXPECT_LT(took, 1000) << "the node took " << took << " ms";
+  EXPECT_EQ(Lines(nb.b.Read("HOST.LOG")).size(), 2u);
+}
+
 TEST(Qovnode, IdleCallersAndLongCallsAreWarnedThenDropped) {
   struct Row {
     std::string setting, warning, end;
