@@ -3,13 +3,14 @@
 #include <vector>
 
 #include "launcher/host_command.h"
+#include "platform/ascii.h"
 #include "platform/files.h"
 #include "platform/record_fields.h"
 
 namespace qov::launcher {
 
 std::string DirectoryRecordName(const std::uint8_t* record) {
-  return UpperCase(platform::GetText(record, kDirectoryNameSize));
+  return platform::AsciiUpper(platform::GetText(record, kDirectoryNameSize));
 }
 
 DirectorySearch::DirectorySearch(std::vector<std::string> words)

@@ -21,14 +21,13 @@ LaunchPlan SearchPlan(const std::vector<std::string>& params, std::string prefix
   plan.hostCommand = std::move(prefix);
   plan.directoryFile = std::move(directoryFile);
   for (const std::string& p : params) {
-    plan.searchWords.push_back(UpperCase(std::string_view(p).substr(0, kSearchWordMax)));
+    plan.searchWords.push_back(platform::AsciiUpper(std::string_view(p).substr(0, kSearchWordMax)));
   }
   return plan;
 }
 
 }  // namespace
 
-std::string UpperCase(std::string_view text) { return platform::AsciiUpper(text); }
 
 std::string CutHostCommand(std::string_view line) {
   return std::string(line.substr(0, kHostCommandMax));
@@ -39,7 +38,7 @@ LaunchPlan PlanLaunch(const std::vector<std::string>& params) {
     return SearchPlan(params, "/Q ", kDefaultDirectoryFile);
   }
   const std::string& first = params[0];
-  char letter = first.size() > 1 ? UpperCase(first.substr(1, 1))[0] : '\0';
+  char letter = first.size() > 1 ? platform::AsciiUpper(first.substr(1, 1))[0] : '\0';
   LaunchPlan plan;
   switch (letter) {
     case 'H':

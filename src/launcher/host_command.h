@@ -42,7 +42,4 @@ std::string SearchCommandLine(std::string_view prefix, const std::vector<int>& n
 // Cuts a host command line to the host's limit.
 std::string CutHostCommand(std::string_view line);
 
-// ASCII letters upper-cased, everything else as it is.
-std::string UpperCase(std::string_view text);
-
 }  // namespace qov::launcher

@@ -7,6 +7,7 @@
 
 #include "launcher/directory_search.h"
 #include "launcher/host_command.h"
+#include "platform/ascii.h"
 #include "platform/batch_run.h"
 #include "platform/console.h"
 #include "platform/process.h"
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
     case LaunchForm::Search: {
       auto numbers = SearchDirectoryFile(plan.directoryFile, plan.searchWords);
       if (!numbers) {
-        EndWith("Unable to find " + UpperCase(plan.directoryFile) + " directory.", kExitFailed);
+        EndWith("Unable to find " + AsciiUpper(plan.directoryFile) + " directory.", kExitFailed);
       }
       line = SearchCommandLine(plan.hostCommand, *numbers);
       break;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 
+#include "platform/ascii.h"
 #include "platform/key_decoder.h"
 #include "platform/program_exit.h"
 #include "runtime/caller_input.h"
@@ -58,7 +59,7 @@ Command KeyCommand(const platform::KeyEvent& key) {
       default: return Command::None;
     }
   }
-  return LetterCommand(UpperCase(std::string(1, static_cast<char>(key.code)))[0]);
+  return LetterCommand(platform::AsciiUpper(std::string(1, static_cast<char>(key.code)))[0]);
 }
 
 // A name passes when it is at least two words: a blank inside, none at the end.
@@ -135,7 +136,7 @@ class Browser {
     // A line of at most one character; an empty line shows the record again.
     std::string line = runtime::ReadLine(1);
     if (line.empty()) return Command::None;
-    return LetterCommand(UpperCase(line)[0]);
+    return LetterCommand(platform::AsciiUpper(line)[0]);
   }
 
   void Act(Command command) {
@@ -200,8 +201,8 @@ class Browser {
   }
 
   void Search() {
-    Say(std::string(kClearLine) + "Enter name to find : " + UpperCase(searchText_));
-    searchText_ = UpperCase(runtime::ReadLine(kNameSize));
+    Say(std::string(kClearLine) + "Enter name to find : " + platform::AsciiUpper(searchText_));
+    searchText_ = platform::AsciiUpper(runtime::ReadLine(kNameSize));
     std::optional<std::uint64_t> found = Find();
     if (!found) {
       Say(std::string(kClearLine) + "No matching name found. Press any key.");
@@ -249,7 +250,7 @@ class Browser {
         record_.name = before;
         return;
       }
-      record_.name = UpperCase(record_.name);
+      record_.name = platform::AsciiUpper(record_.name);
       if (TwoWords(record_.name)) return;
       Say(std::string(kClearLine) + "Name must be two words. Press any key.");
       WaitAnyKey();
@@ -259,7 +260,7 @@ class Browser {
   void EditPassword() {
     Say(std::string(kClearLine) + " Edit password : ");
     if (EditText(record_.password, kPasswordSize, true)) {
-      record_.password = UpperCase(record_.password);
+      record_.password = platform::AsciiUpper(record_.password);
     }
   }
 

@@ -1,5 +1,6 @@
 #include "users/qovuser3_command_line.h"
 
+#include "platform/ascii.h"
 #include "users/qovuser3_record_line.h"
 #include "users/user_record.h"
 
@@ -8,7 +9,7 @@ namespace qov::users {
 ToolCommand ParseToolCommand(const std::vector<std::string>& words) {
   ToolCommand command;
   if (words.empty()) return command;
-  std::string head = UpperCase(words[0].substr(0, 2));
+  std::string head = platform::AsciiUpper(words[0].substr(0, 2));
   if (head[0] == '?' || head == "/H") {
     command.mode = ToolMode::Usage;
   } else if (head == "/N" || head == "/P") {
@@ -23,7 +24,7 @@ ToolCommand ParseToolCommand(const std::vector<std::string>& words) {
     for (const std::string& w : words) name += w + " ";
     name.resize(std::min(name.size(), kNameSize));
     name.pop_back();
-    command.startName = UpperCase(name);
+    command.startName = platform::AsciiUpper(name);
   }
   return command;
 }

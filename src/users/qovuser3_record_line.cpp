@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "platform/ascii.h"
 
 namespace qov::users {
 
@@ -54,6 +53,5 @@ std::string RecordLine(const UserRecord& r) {
   return line;
 }
 
-std::string UpperCase(std::string_view text) { return platform::AsciiUpper(text); }
 
 }  // namespace qov::users

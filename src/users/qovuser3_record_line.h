@@ -32,7 +32,4 @@ std::string DateColumn(platform::PackedDate date);
 // The whole record line, without a line end.
 std::string RecordLine(const UserRecord& record);
 
-// ASCII letters upper-cased, every other byte as it is.
-std::string UpperCase(std::string_view text);
-
 }  // namespace qov::users

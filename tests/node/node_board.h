@@ -77,14 +77,20 @@ inline bool AnswerProbe(sweep::Child& c, int column) {
 
 // A logon up to the shell: the probe answered as UTF-8, no colour, the
 // name and the password.
-inline bool LogOn(sweep::Child& c, const std::string& first, const std::string& last,
-                  const std::string& password) {
+// A UTF-8 terminal without colour, and the caller's two names typed.
+inline bool GiveNames(sweep::Child& c, const std::string& first, const std::string& last) {
   if (!AnswerProbe(c, 2) || !c.WaitForOutput("ANSI colours? [Y/n] ", kPatienceMs)) return false;
   c.Send("n");
   if (!c.WaitForOutput("Your first name: ", kPatienceMs)) return false;
   c.Send(first + "\r");
   if (!c.WaitForOutput("Your last name: ", kPatienceMs)) return false;
   c.Send(last + "\r");
+  return true;
+}
+
+inline bool LogOn(sweep::Child& c, const std::string& first, const std::string& last,
+                  const std::string& password) {
+  if (!GiveNames(c, first, last)) return false;
   if (!c.WaitForOutput("Password: ", kPatienceMs)) return false;
   c.Send(password + "\r");
   return true;

@@ -119,11 +119,8 @@ TEST(Qovnode, ARecordWithoutAPasswordIsRefused) {
   nb.b.WriteBytes("USER.HST", nb.b.Read("USER.HST") + UserBytes({"OPEN DOOR", "", 5, false, true, 900101}));
   Child c;
   ASSERT_TRUE(c.Start(nb.Call()));
-  ASSERT_TRUE(AnswerProbe(c, 2));
-  ASSERT_TRUE(c.WaitForOutput("ANSI colours? [Y/n] ", kPatienceMs));
-  c.Send("n");
-  ASSERT_TRUE(c.WaitForOutput("Your first name: ", kPatienceMs));
-  c.Send("open\rdoor\r\r");
+  ASSERT_TRUE(GiveNames(c, "open", "door")) << c.output();
+  c.Send("\r");
   ASSERT_TRUE(c.WaitForOutput("Please ask the sysop to set one.", kPatienceMs)) << c.output();
   ASSERT_TRUE(c.Wait(kPatienceMs).has_value()) << "the line stays up";
   EXPECT_EQ(c.output().find("SHELL "), std::string::npos) << "the shell was started";
