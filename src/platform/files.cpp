@@ -649,6 +649,8 @@ void RemoveLiveTemporaryFiles() {
 
 void SetInterruptedCallHook(void (*hook)()) { interruptedCall = hook; }
 
+void InterruptedSystemCall() { Interrupted(); }
+
 void SetTakeBackHookForTest(std::function<void()> hook) { takeBackHook = std::move(hook); }
 
 void SetFaultsForTest(const FileFaults& f) {

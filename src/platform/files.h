@@ -154,6 +154,8 @@ std::optional<std::uint64_t> AppendWholeFile(std::string_view dosPath, File& sou
 // Called when a signal interrupts a system call here, before the call is
 // tried again: the console ends the program there on a hang-up.
 void SetInterruptedCallHook(void (*hook)());
+// Runs that hook: for the blocking calls of the layer's other files.
+void InterruptedSystemCall();
 
 // Removes the temporary files of rewrites still under way; the program is
 // ending in the middle of them. Safe to call from a signal handler.
