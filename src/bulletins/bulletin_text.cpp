@@ -28,9 +28,8 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 std::string InertText(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
-    unsigned char u = static_cast<unsigned char>(c);
-    out += u < 32 || u == 127 ? '_' : c;
+  for (char c : platform::InertText(text, '_')) {
+    out += c;
     if (c == '^') out += '^';
   }
   return out;

@@ -1,17 +1,15 @@
 #include "datecheck/due_rules.h"
 
+#include "platform/decimal.h"
+
 namespace qov::datecheck {
 namespace {
 
 // A decimal number of digits only; empty text is none.
 std::optional<long> Decimal(std::string_view text) {
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  long value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return value;
+  std::optional<std::uint64_t> value = platform::ParseDecimal(text, 999'999'999);
+  if (!value) return std::nullopt;
+  return static_cast<long>(*value);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "filelist/list_format.h"
 
+#include "platform/ascii.h"
+
 #include <algorithm>
 
 namespace qov::filelist {
@@ -34,10 +36,7 @@ std::string SlotCode(const ColourSlot& slot, bool& bold) {
 // Pads or cuts a part of a name to a width.
 void AppendPart(std::string& out, std::string_view part, std::size_t width) {
   part = part.substr(0, width);
-  for (char c : part) {
-    unsigned char u = static_cast<unsigned char>(c);
-    out += (u < 32 || u == 127) ? '_' : c;
-  }
+  out += platform::InertText(part, '_');
   out.append(width - part.size(), ' ');
 }
 

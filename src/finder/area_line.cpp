@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/ascii.h"
+#include "platform/decimal.h"
 
 namespace qov::finder {
 namespace {
@@ -25,14 +26,9 @@ std::string Field(std::string_view& rest, std::size_t width) {
 
 // Digits only; empty when there are none.
 std::optional<std::uint32_t> Decimal(std::string_view s) {
-  if (s.empty()) return std::nullopt;
-  std::uint32_t value = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<std::uint32_t>(c - '0');
-    if (value > 65535) value = 65535;
-  }
-  return value;
+  if (s.empty() || s.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  // Digits beyond the largest level are that level.
+  return static_cast<std::uint32_t>(platform::ParseDecimal(s, 65535).value_or(65535));
 }
 
 }  // namespace

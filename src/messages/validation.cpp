@@ -5,6 +5,7 @@
 #include "messages/browser_screen.h"
 #include "messages/message_commands.h"
 #include "messages/text_util.h"
+#include "platform/ascii.h"
 #include "platform/batch_run.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -142,10 +143,7 @@ bool AddToMemberList(Tool& tool, std::string_view name) {
   if (!pf::FileExists(path)) EndWithError(tool, "\r\nUnable to find " + path + "\r\n");
   // The list holds one name per line: a control character (a line end
   // above all) in a name from a message header must not add a second one.
-  std::string wanted(name);
-  for (char& c : wanted) {
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-  }
+  std::string wanted = pf::InertText(name);
   std::optional<std::string> bytes = pf::ReadWholeFile(path);
   for (const std::string& line : pf::SplitLines(bytes.value_or(""), kMemberLine)) {
     if (Upper(line) == wanted) {

@@ -125,7 +125,7 @@ void AppendLine(const std::string& path, const std::string& line) {
 
 void LogSystemError(const NodeConfig& config, std::string_view text, std::string_view object) {
   AppendLine(config.hostMainDir + "SYSTEM.ERR",
-             runtime::SystemErrorLine("QOVNODE", runtime::FormatDate(), text, InertText(object)));
+             runtime::SystemErrorLine("QOVNODE", runtime::FormatDate(), text, platform::InertText(object)));
 }
 
 std::optional<users::UserRecord> FindCaller(const NodeConfig& config, std::string_view wanted) {

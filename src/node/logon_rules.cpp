@@ -11,8 +11,7 @@ constexpr std::size_t kNameSize = 41;
 // Nowhere in the log may a ":" stand nine characters before a "|" but in a
 // log-on line; names never carry one.
 char LogChar(char c) {
-  auto b = static_cast<unsigned char>(c);
-  if (b < 32 || b == 127) return '?';
+  if (platform::IsControlByte(c)) return '?';
   if (c == ':' || c == '|') return '.';
   return c;
 }
@@ -35,15 +34,6 @@ std::string WordValue(std::string_view text) {
 }
 
 }  // namespace
-
-std::string InertText(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    auto b = static_cast<unsigned char>(c);
-    if (b < 32 || b == 127) c = '?';
-  }
-  return out;
-}
 
 std::string NormalName(std::string_view name) {
   std::string out;

@@ -13,10 +13,6 @@
 
 namespace qov::node {
 
-// Outside text made safe for a log line or the sysop's screen: control
-// bytes (and DEL) become "?".
-std::string InertText(std::string_view text);
-
 // A name as logons compare it: upper case, every blank removed.
 std::string NormalName(std::string_view name);
 

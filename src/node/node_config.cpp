@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "node/logon_rules.h"
+#include "platform/ascii.h"
+#include "platform/decimal.h"
 #include "runtime/config.h"
 
 namespace qov::node {
@@ -14,14 +16,9 @@ using runtime::ConfigKey;
 using runtime::ConfigStep;
 
 std::optional<int> ParseNumber(std::string_view value, int low, int high) {
-  if (value.empty() || value.size() > 9) return std::nullopt;
-  int n = 0;
-  for (char c : value) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = n * 10 + (c - '0');
-  }
-  if (n < low || n > high) return std::nullopt;
-  return n;
+  std::optional<std::uint64_t> n = platform::ParseDecimal(value, static_cast<std::uint64_t>(high));
+  if (!n || *n < static_cast<std::uint64_t>(low)) return std::nullopt;
+  return static_cast<int>(*n);
 }
 
 }  // namespace
@@ -97,7 +94,7 @@ std::optional<NodeConfig> ParseNodeConfig(std::string_view bytes, std::string* e
       runtime::TextKey("NEWUSER:", &c.newUserText, 129),
   };
   rules.otherLine = [&problem](std::string_view line) {
-    problem = "unknown line \"" + InertText(line.substr(0, 40)) + "\"";
+    problem = "unknown line \"" + platform::InertText(line.substr(0, 40)) + "\"";
     return ConfigStep::Invalid;
   };
   bool ok = runtime::ReadConfigText(bytes, rules);

@@ -10,6 +10,8 @@
 #include <cstring>
 
 #include "node/logon_rules.h"
+#include "platform/ascii.h"
+#include "platform/decimal.h"
 
 namespace qov::node {
 namespace {
@@ -36,13 +38,9 @@ platform::File OpenLock(const std::string& path, bool create) {
 }
 
 std::optional<long long> Digits(std::string_view text) {
-  if (text.empty() || text.size() > 18) return std::nullopt;
-  long long n = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = n * 10 + (c - '0');
-  }
-  return n;
+  std::optional<std::uint64_t> n = platform::ParseDecimal(text, 999'999'999'999'999'999);
+  if (!n) return std::nullopt;
+  return static_cast<long long>(*n);
 }
 
 // The directory exists, made now if need be; another node making it at the
@@ -55,7 +53,7 @@ bool HaveDirectory(const std::string& dir) {
 
 std::string NodeInfoText(pid_t pid, std::time_t since, std::string_view caller) {
   return std::to_string(pid) + "\t" + std::to_string(static_cast<long long>(since)) + "\t" +
-         InertText(caller.substr(0, 41)) + "\n";
+         platform::InertText(caller.substr(0, 41)) + "\n";
 }
 
 std::optional<NodeInUse> ParseNodeInfo(std::string_view text) {
@@ -71,7 +69,7 @@ std::optional<NodeInUse> ParseNodeInfo(std::string_view text) {
   n.since = static_cast<std::time_t>(*since);
   std::string_view rest = text.substr(b + 1);
   std::size_t end = rest.find('\n');
-  n.caller = InertText(rest.substr(0, std::min<std::size_t>(end, 41)));
+  n.caller = platform::InertText(rest.substr(0, std::min<std::size_t>(end, 41)));
   return n;
 }
 

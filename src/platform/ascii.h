@@ -22,6 +22,28 @@ inline std::string AsciiUpper(std::string_view text) {
   return out;
 }
 
+// A control byte: the C0 controls 0-31 and DEL.
+constexpr bool IsControlByte(char c) {
+  auto b = static_cast<unsigned char>(c);
+  return b < 32 || b == 127;
+}
+
+// Outside text made inert for a log line, a screen or a one-line file:
+// every control byte becomes the replacement, or is left out when the
+// replacement is NUL. Other bytes (code page 437 letters too) stay.
+inline std::string InertText(std::string_view text, char replacement = '?') {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (!IsControlByte(c)) {
+      out += c;
+    } else if (replacement != '\0') {
+      out += replacement;
+    }
+  }
+  return out;
+}
+
 // The text without the blanks at either end.
 constexpr std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);

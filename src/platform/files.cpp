@@ -14,6 +14,7 @@
 #include <ctime>
 #include <random>
 
+#include "platform/decimal.h"
 #include "platform/dos_path.h"
 #include "platform/wildcard.h"
 
@@ -473,7 +474,7 @@ pid_t TemporaryOwner(std::string_view name, std::string_view base) {
   if (id.find_first_not_of("0123456789-") != std::string_view::npos ||
       id.find('-', dash + 1) != std::string_view::npos || dash > 9)
     return 0;
-  return static_cast<pid_t>(std::stol(std::string(id.substr(0, dash))));
+  return static_cast<pid_t>(ParseDecimal(id.substr(0, dash), 999'999'999).value_or(0));
 }
 
 // Removes the temporaries of rewrites of dir + base whose process is gone

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ascii.h"
+#include "platform/decimal.h"
 #include "platform/files.h"
 #include "platform/text_lines.h"
 
@@ -46,14 +47,9 @@ constexpr NeededLine kDoorSysLines[] = {
 // A decimal number from 0 to 65535; nothing for any other text (signs,
 // blanks inside, an empty line, a value too big to be a level).
 std::optional<std::uint16_t> ReadNumber(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  unsigned long n = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = n * 10 + static_cast<unsigned>(c - '0');
-    if (n > 65535) return std::nullopt;
-  }
-  return static_cast<std::uint16_t>(n);
+  std::optional<std::uint64_t> n = platform::ParseDecimal(text, 65535);
+  if (!n) return std::nullopt;
+  return static_cast<std::uint16_t>(*n);
 }
 
 // "COM1:", "COM0:" (the colon may be missing).
@@ -66,8 +62,7 @@ bool IsPort(std::string_view text) {
 
 bool HasControlBytes(std::string_view text) {
   for (char c : text) {
-    unsigned char b = static_cast<unsigned char>(c);
-    if (b < 32 || b == 127) return true;
+    if (platform::IsControlByte(c)) return true;
   }
   return false;
 }

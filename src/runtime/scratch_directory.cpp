@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "platform/decimal.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/program_exit.h"
@@ -14,13 +15,10 @@ namespace {
 // The process id a directory name stands for: decimal digits as the
 // program writes them, nothing else.
 std::optional<long> ProcessIdOf(const std::string& name) {
-  if (name.empty() || name.size() > 9 || name[0] == '0') return std::nullopt;
-  long id = 0;
-  for (char c : name) {
-    if (c < '0' || c > '9') return std::nullopt;
-    id = id * 10 + (c - '0');
-  }
-  return id;
+  if (name.empty() || name[0] == '0') return std::nullopt;
+  std::optional<std::uint64_t> id = platform::ParseDecimal(name, 999'999'999);
+  if (!id) return std::nullopt;
+  return static_cast<long>(*id);
 }
 
 // Deletes a results file and its directory; the directory stays when

@@ -1,5 +1,6 @@
 #include "typer/teletype.h"
 
+#include "platform/ascii.h"
 #include "platform/cp437.h"
 #include "platform/renderer.h"
 
@@ -48,7 +49,7 @@ void Teletype::Put(unsigned char ch, unsigned char attr) {
       if (utf8_) {
         platform::AppendUtf8(out_, platform::Cp437Glyph(ch));
       } else {
-        out_ += (ch < 32 || ch == 127) ? '.' : platform::Cp437ForRawTerminal(ch);
+        out_ += platform::IsControlByte(static_cast<char>(ch)) ? '.' : platform::Cp437ForRawTerminal(ch);
       }
       // The BIOS moves to the next row after the last column at once; a
       // terminal would wait for the next character.

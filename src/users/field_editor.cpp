@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/key_decoder.h"
 #include "platform/screen.h"
@@ -160,17 +161,6 @@ void FieldEditor::DeleteWord() {
 
 namespace {
 
-// On the console the text goes out as bytes, so a control character in a
-// stored field (a name from the user file) is drawn as "?" and can never
-// drive the terminal; the screen model shows every byte as its glyph anyway.
-std::string ConsoleSafe(std::string text) {
-  for (char& c : text) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u < 32 || u == 127) c = '?';
-  }
-  return text;
-}
-
 // Draws the field where the editor was started.
 class FieldView {
  public:
@@ -195,7 +185,7 @@ class FieldView {
       }
     } else {
       std::string out(at_, '\b');
-      out += ConsoleSafe(shown) + std::string(blanks, ' ');
+      out += platform::InertText(shown) + std::string(blanks, ' ');
       at_ = shown.size() + blanks;
       pf::ConsoleWrite(out);
     }
@@ -214,7 +204,7 @@ class FieldView {
       out.assign(at_ - cursor, '\b');
     } else if (cursor > at_) {
       out = options_.masked ? std::string(cursor - at_, '*')
-                            : ConsoleSafe(text.substr(at_, cursor - at_));
+                            : platform::InertText(text.substr(at_, cursor - at_));
     }
     at_ = cursor;
     pf::ConsoleWrite(out);

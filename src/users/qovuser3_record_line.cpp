@@ -1,18 +1,13 @@
 #include "users/qovuser3_record_line.h"
 
+#include "platform/ascii.h"
+
 #include <cstdio>
 
 
 namespace qov::users {
 
-std::string ConsoleSafe(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u < 32 || u == 127) c = '?';
-  }
-  return out;
-}
+std::string ConsoleSafe(std::string_view text) { return platform::InertText(text); }
 
 std::string LeftJustified(std::string_view text, std::size_t width) {
   std::string out(text);
