@@ -128,6 +128,8 @@ bool ProcessExists(long processId) {
   return ::kill(static_cast<pid_t>(processId), 0) == 0 || errno == EPERM;
 }
 
+bool OnCallersLine() { return !GetEnv("QOV_NODE").empty(); }
+
 std::string CommandInterpreter() {
   std::string comspec = GetEnv("COMSPEC");
   return comspec.empty() ? "/bin/sh" : comspec;

@@ -26,6 +26,11 @@ std::optional<int> RunProgram(std::string_view dosProgram,
 // True while a process of that id exists (also one of another user).
 bool ProcessExists(long processId);
 
+// True on a caller's line: the front door sets QOV_NODE for every call.
+// Whatever would run a program of the sysop's choice, or a shell, is
+// refused there.
+bool OnCallersLine();
+
 // The command interpreter: COMSPEC, or /bin/sh when it is not set.
 std::string CommandInterpreter();
 
