@@ -5,6 +5,11 @@ FUZZBUILD  ?= build-fuzz
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 DESTDIR    ?=
+# make online: the telnet port and the browser page's port; FRESH=1 makes
+# the demo board afresh (otherwise the callers who signed up stay).
+PORT       ?= 2323
+WEB_PORT   ?= 8023
+FRESH      ?=
 
 .PHONY: all everything deps-build deps-test deps-fuzz deps-bench test test-sanitize \
         fuzz fuzz-smoke demo online web bench install uninstall clean
@@ -54,21 +59,22 @@ fuzz-smoke: fuzz
 demo: all
 	tools/demo.sh $(BUILD)
 
-# The demo board online on this machine: telnet localhost 2323, and the
-# browser page on http://localhost:8023/.
+# The demo board online on this machine: telnet localhost $(PORT), and the
+# browser page on http://localhost:$(WEB_PORT)/.
 online: all
-	tools/online.sh $(BUILD) --port 2323 --web-port 8023
+	tools/online.sh $(BUILD) --port $(PORT) --web-port $(WEB_PORT) $(if $(FRESH),--fresh)
 
 bench: deps-bench all
 	bench/run.sh $(BUILD)
 
 # Stripped programs, manual pages, systemd units, a skeleton board and the
-# batch examples under $(DESTDIR)$(PREFIX); uninstall removes what the last
-# install put there.
-install: all web
+# batch examples under $(DESTDIR)$(PREFIX), and the browser page when make web
+# has built it; uninstall removes what the last install put there.
+install: all
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --strip
 
-# The browser page with its pinned terminal from the npm registry, in $(BUILD)/web.
+# The browser page with its pinned terminal (run-time packages only) from the
+# npm registry, in $(BUILD)/web.
 web:
 	tools/web-build.sh $(BUILD)
 

@@ -54,8 +54,14 @@ configure_file(${CMAKE_SOURCE_DIR}/share/systemd/qov-web.service.in
 install(FILES ${CMAKE_BINARY_DIR}/systemd/qov-web.service DESTINATION ${CMAKE_INSTALL_DATADIR}/qov/systemd)
 
 # The browser page, once tools/web-build.sh has put it together with its
-# pinned terminal and font (make install does).
+# pinned terminal and font (make web does); without it everything else is
+# installed and the install says what it left out.
 install(DIRECTORY ${CMAKE_BINARY_DIR}/web/ DESTINATION ${CMAKE_INSTALL_DATADIR}/qov/web OPTIONAL)
+install(CODE "
+  if(NOT EXISTS \"${CMAKE_BINARY_DIR}/web/index.html\")
+    message(STATUS \"Skipped: the browser page (share/qov/web), which is not built; make web builds it\")
+  endif()
+")
 
 install(CODE "${QOV_INSTALL_RECORD_CODE}
   set(qov_lines \"\")

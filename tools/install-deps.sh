@@ -11,7 +11,8 @@
 # Usage: install-deps.sh [GROUP...]; without a group, every group.
 # Packages are looked up by name with dpkg-query, so it works on every
 # architecture. apt-get waits for a lock another install holds, and a failed
-# install is tried once more.
+# install is tried once more. Nothing installed here is started or switched
+# on as a system service.
 set -e
 [ $# -gt 0 ] || set -- build test fuzz bench online
 
@@ -59,8 +60,29 @@ for group in "$@"; do
 done
 if [ -n "$need" ]; then
   echo "Installing:$need"
+  # The packages' services (the SSH server's among them) are not started
+  # while they install: invoke-rc.d asks policy-rc.d, which refuses. One the
+  # machine already has is left as it is.
+  policy=/usr/sbin/policy-rc.d
+  own_policy=
+  if [ ! -e "$policy" ]; then
+    printf '#!/bin/sh\nexit 101\n' | $SUDO tee "$policy" >/dev/null
+    $SUDO chmod 755 "$policy"
+    own_policy=yes
+  fi
   # shellcheck disable=SC2086
-  apt_install $need
+  if ! apt_install $need; then
+    [ -z "$own_policy" ] || $SUDO rm -f "$policy"
+    exit 1
+  fi
+  [ -z "$own_policy" ] || $SUDO rm -f "$policy"
+  # ...nor switched on for the next boot: the tests start their own sshd.
+  case " $need " in
+    *" openssh-server "*)
+      if command -v systemctl >/dev/null 2>&1; then
+        $SUDO systemctl disable --now ssh.service ssh.socket >/dev/null 2>&1 || true
+      fi ;;
+  esac
 fi
 
 # The fuzzer runtime belongs to the clang version that is installed.

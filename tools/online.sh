@@ -3,13 +3,15 @@
 # behind socat on a loopback telnet port and, with --web-port, the browser
 # page with its WebSocket bridge (websockify) on a port of its own.
 #
-# Usage: online.sh BUILD_DIR [--board DIR] [--port N] [--web-port N]
-# Without --board a fresh demo board is made in BUILD_DIR/demo. The board
-# gets a QOVNODE.CNF in its BBS directory when it has none. Runs until
-# interrupted; both servers end with it.
+# Usage: online.sh BUILD_DIR [--board DIR] [--port N] [--web-port N] [--fresh]
+# Without --board the demo board in BUILD_DIR/demo is used, made when there
+# is none yet; a restart keeps it and the callers who signed up on it, and
+# --fresh makes it afresh. The board gets a QOVNODE.CNF in its BBS directory
+# when it has none. A port another program holds ends the script at once,
+# with the reason. Runs until interrupted; both servers end with it.
 set -e
 if [ -z "$1" ] || [ ! -d "$1/bin" ]; then
-  echo "usage: online.sh BUILD_DIR [--board DIR] [--port N] [--web-port N]" >&2
+  echo "usage: online.sh BUILD_DIR [--board DIR] [--port N] [--web-port N] [--fresh]" >&2
   exit 2
 fi
 build=$(cd "$1" && pwd)
@@ -18,11 +20,13 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 board=
 port=2323
 web_port=
+fresh=
 while [ $# -gt 0 ]; do
   case "$1" in
     --board) board=$2; shift 2 ;;
     --port) port=$2; shift 2 ;;
     --web-port) web_port=$2; shift 2 ;;
+    --fresh) fresh=yes; shift ;;
     *) echo "online.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -32,9 +36,33 @@ for tool in socat ${web_port:+websockify}; do
     break
   fi
 done
+for p in $port $web_port; do
+  case $p in
+    *[!0-9]* | "") echo "online.sh: a port is a number, not \"$p\"" >&2; exit 2 ;;
+  esac
+done
+
+# True when something listens on the TCP port of this machine (IPv4 or
+# IPv6), as the kernel's socket tables show it.
+listening() {
+  hex=$(printf ':%04X' "$1")
+  awk -v port="$hex" '$4 == "0A" && substr($2, length($2) - 4) == port { found = 1 }
+                      END { exit !found }' /proc/net/tcp /proc/net/tcp6 2>/dev/null
+}
+for p in $port $web_port; do
+  if listening "$p"; then
+    echo "online.sh: port $p is taken by another program; choose another (make online PORT=... WEB_PORT=...)" >&2
+    exit 1
+  fi
+done
+
 if [ -z "$board" ]; then
   board=${QOV_DEMO_DIR:-$build/demo}
-  "$top/tools/demo.sh" "$build" --setup-only >/dev/null
+  if [ -n "$fresh" ] || [ ! -f "$board/.qov-demo-board" ] || [ ! -d "$board/BBS" ]; then
+    "$top/tools/demo.sh" "$build" --setup-only >/dev/null
+  else
+    echo "The demo board as it was, with its callers ('make online FRESH=1' makes it afresh)"
+  fi
 fi
 board=$(cd "$board" && pwd)
 if [ -n "$web_port" ]; then
@@ -62,7 +90,17 @@ trap 'exit 0' INT TERM
 # so the front door speaks telnet with the caller's client.
 (cd "$board/BBS" && exec socat "TCP-LISTEN:$port,bind=127.0.0.1,reuseaddr,fork" \
    "EXEC:$build/bin/qovnode,nofork") &
-pids="$pids $!"
+line_pid=$!
+pids="$pids $line_pid"
+# Online only once socat listens; if it ended instead (the port was taken
+# meanwhile), say so and fail.
+until listening "$port"; do
+  if ! kill -0 "$line_pid" 2>/dev/null; then
+    echo "online.sh: the telnet line could not listen on port $port" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
 echo "The board is online: telnet localhost $port"
 echo "(demo board: log on as JOHN SMITH, password HARBOUR, or sign up)"
 if [ -n "$web_port" ]; then

@@ -4,13 +4,18 @@
 # web/package-lock.json into BUILD_DIR/web-npm) and the DejaVu Sans Mono font,
 # which has the box-drawing and block characters of code page 437.
 #
-# Usage: web-build.sh BUILD_DIR
+# Only the page's run-time packages are installed; --test-driver also
+# installs the browser test's driver (puppeteer-core), in a directory of its
+# own (BUILD_DIR/web-test-npm) that no page or installation takes from.
+#
+# Usage: web-build.sh BUILD_DIR [--test-driver]
 set -e
 if [ -z "$1" ] || [ ! -d "$1" ]; then
-  echo "usage: web-build.sh BUILD_DIR" >&2
+  echo "usage: web-build.sh BUILD_DIR [--test-driver]" >&2
   exit 2
 fi
 build=$(cd "$1" && pwd)
+driver=${2:-}
 top=$(cd "$(dirname "$0")/.." && pwd)
 npmdir=$build/web-npm
 out=$build/web
@@ -23,8 +28,18 @@ mkdir -p "$npmdir"
 # npm ci again only when the pinned versions changed.
 if ! cmp -s "$top/web/package-lock.json" "$npmdir/package-lock.json" ||
    [ ! -f "$npmdir/node_modules/@xterm/xterm/lib/xterm.js" ]; then
+  rm -rf "$npmdir/node_modules"
   cp "$top/web/package.json" "$top/web/package-lock.json" "$npmdir/"
-  (cd "$npmdir" && npm ci --silent --no-audit --no-fund)
+  (cd "$npmdir" && npm ci --omit=dev --silent --no-audit --no-fund)
+fi
+if [ "$driver" = --test-driver ]; then
+  testdir=$build/web-test-npm
+  mkdir -p "$testdir"
+  if ! cmp -s "$top/web/package-lock.json" "$testdir/package-lock.json" ||
+     [ ! -d "$testdir/node_modules/puppeteer-core" ]; then
+    cp "$top/web/package.json" "$top/web/package-lock.json" "$testdir/"
+    (cd "$testdir" && npm ci --silent --no-audit --no-fund)
+  fi
 fi
 rm -rf "$out"
 mkdir -p "$out"

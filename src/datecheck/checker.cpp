@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/batch_run.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/system.h"
@@ -69,6 +70,11 @@ int RunChecker(Checker which, const std::vector<std::string>& params, const Mome
   if (!rule) {
     platform::SetBreakExitCode(kNotDue);
     ConsoleWrite(which == Checker::Dagvisor ? DagvisorUsage() : TirvamolUsage());
+    // A script sees why the answer was "not due": the job is not run.
+    platform::ReportFailure(which == Checker::Dagvisor
+                                ? "invalid command line: one marker file is needed; not due"
+                                : "invalid command line: a marker file and /DAYS-HH:MM are "
+                                  "taken; not due");
     return kNotDue;
   }
 
@@ -79,6 +85,8 @@ int RunChecker(Checker which, const std::vector<std::string>& params, const Mome
   if (marker) stamp = platform::GetFileStamp(path);
   if (!stamp) {
     ConsoleWrite("\r\nUnable to find " + path + " in the current directory.\r\n\r\n");
+    // Due because the marker is missing: every run answers so until it exists.
+    platform::ReportFailure("Unable to find " + path + "; due, and due on every run until it exists");
     return kDue;
   }
 

@@ -33,7 +33,11 @@ constexpr std::string_view kHelp =
     "and character set, logs the caller on against USER.HST (or signs a new\n"
     "caller up), writes HOST.LOG and starts the shell in the board directory.\n"
     "Its settings are in QOVNODE.CNF, found in the current directory or along\n"
-    "PATH. See qovnode(1) and qov-node(5).\n";
+    "PATH. See qovnode(1) and qov-node(5).\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
+    "Exit status: 0 when the call was served, 1 when the node directory cannot\n"
+    "be used, 2 for a bad command line or QOVNODE.CNF.\n";
 
 [[noreturn]] void Refuse(const std::string& message, int status) {
   std::fprintf(stderr, "qovnode: %s\n", message.c_str());

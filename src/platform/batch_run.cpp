@@ -8,6 +8,9 @@
 #include "platform/program_exit.h"
 
 namespace qov::platform {
+
+const std::string_view kSuiteVersion = "QOV suite " QOV_SUITE_VERSION;
+
 namespace {
 
 struct State {
@@ -61,7 +64,7 @@ void HandleStandardOptions(int argc, char** argv, const ProgramInfo& info) {
   if (std::strcmp(argv[1], "--help") == 0) {
     text = std::string(info.help);
   } else if (std::strcmp(argv[1], "--version") == 0) {
-    text = std::string(info.version) + "\n";
+    text = std::string(info.version) + " (" + std::string(kSuiteVersion) + ")\n";
   } else {
     return;
   }

@@ -18,6 +18,10 @@ inline constexpr int kExitDone = 0;         // the job is done
 inline constexpr int kExitFailed = 1;       // the job could not be done
 inline constexpr int kExitBadCommand = 2;   // the command line was refused
 
+// The suite's own version, which --version shows beside the program's:
+// "QOV suite 1.0".
+extern const std::string_view kSuiteVersion;
+
 struct ProgramInfo {
   std::string_view name;     // as it is run: "qovlast3"
   std::string_view version;  // as it names itself: "QOVLAST3 v3.56"

@@ -97,7 +97,7 @@ TEST(BatchRun, HelpAndVersionAloneEndTheProgram) {
     std::string out;
   } cases[] = {
       {{"--help"}, 0, "Usage: qovtest3 FILE\n"},
-      {{"--version"}, 0, "QOVTEST3 v1.00\n"},
+      {{"--version"}, 0, "QOVTEST3 v1.00 (" + std::string(kSuiteVersion) + ")\n"},
       {{"--help", "x"}, 99, ""},  // left to the program
       {{"/H"}, 99, ""},
       {{}, 99, ""},

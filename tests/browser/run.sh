@@ -13,7 +13,7 @@ case "$shot" in
   *) shot=$(pwd)/$shot ;;
 esac
 "$top/tools/install-deps.sh" build test
-"$top/tools/web-build.sh" "$build"
+"$top/tools/web-build.sh" "$build" --test-driver
 
 scratch=$(mktemp -d)
 pids=""
@@ -65,7 +65,7 @@ until listening "$line_port" "$web_port"; do
   sleep 0.1
 done
 
-cd "$build/web-npm"
+cd "$build/web-test-npm"
 cp "$top/tests/browser/browser_test.js" ./browser_test.js
 QOV_PAGE_URL="http://127.0.0.1:$web_port/" QOV_SCREENSHOT="$shot" \
   node --test --test-reporter=spec browser_test.js

@@ -140,6 +140,9 @@ TEST(Checkers, MissingMarkerIsReportedAndNotCreated) {
     EXPECT_EQ(r.exitCode, 0) << program;
     std::string banner = std::string(program) == "dagvisor" ? kDagvisor : kTirvamol;
     EXPECT_EQ(r.out, banner + "\r\nUnable to find NOFILE.FLG in the current directory.\r\n\r\n");
+    // Output to a pipe: the reason for the answer also goes to standard error.
+    EXPECT_EQ(r.err, std::string(program) +
+                         ": Unable to find NOFILE.FLG; due, and due on every run until it exists\n");
     EXPECT_TRUE(b.List().empty());
   }
 }
@@ -163,6 +166,7 @@ TEST(Dagvisor, InvalidCommandLines) {
     auto r = RunAt(b, "dagvisor", args, "2026-05-31 12:00:00");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, usage);
+    EXPECT_EQ(r.err, "dagvisor: invalid command line: one marker file is needed; not due\n");
     EXPECT_EQ(StampOf(b, kMarker), "2026-05-01 12:00:00");
   }
 }
@@ -186,6 +190,7 @@ TEST(Tirvamol, InvalidCommandLinesShowTheSyntax) {
     auto r = RunAt(b, "tirvamol", args, "2026-05-31 12:00:00");
     EXPECT_EQ(r.exitCode, 1) << (args.size() > 1 ? args[1] : "");
     EXPECT_EQ(r.out, help);
+    EXPECT_NE(r.err.find("tirvamol: invalid command line"), std::string::npos) << r.err;
     EXPECT_EQ(StampOf(b, kMarker), "2026-05-01 12:00:00");
   }
 }

@@ -21,7 +21,7 @@ TEST(StandardOptions, HelpAndVersionOfEveryProgram) {
       {"qovlast3", "QOVLAST3 v3.56"}, {"qovevnt3", "QOVEVNT3 V3.55"},
       {"qovatyp3", "QOVATYP3 v3.56"}, {"qovtype3", "QOVTYPE3 V3.55"},
       {"qovi3", "QOVI3 3.02"},        {"tirvamol", "TIRVAMOL V1.00"},
-      {"dagvisor", "DAGVISOR V1.00"},
+      {"dagvisor", "DAGVISOR V1.00"}, {"qovnode", "QOVNODE 1.00"},
   };
   for (const auto& p : programs) {
     Board b;
@@ -30,7 +30,8 @@ TEST(StandardOptions, HelpAndVersionOfEveryProgram) {
     spec.args = {"--version"};
     RunResult r = b.Run(spec);
     EXPECT_EQ(r.exitCode, 0) << p.program;
-    EXPECT_EQ(r.out, std::string(p.version) + "\n");
+    // The program's own version, then the suite's, which is one for all.
+    EXPECT_EQ(r.out, std::string(p.version) + " (QOV suite " QOV_SUITE_VERSION ")\n");
     EXPECT_EQ(r.err, "");
 
     spec.args = {"--help"};
