@@ -29,6 +29,6 @@ constexpr qov::platform::ProgramInfo kInfo{
 
 int main(int argc, char** argv) {
   qov::platform::HandleStandardOptions(argc, argv, kInfo);
-  qov::finder::RunFinder(qov::platform::CommandWords(argc, argv));
+  qov::finder::RunFinder(qov::platform::ArgumentWords(argc, argv));
   qov::platform::ExitProgram(0);
 }

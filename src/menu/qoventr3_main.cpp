@@ -8,6 +8,7 @@
 #include "platform/system.h"
 #include "runtime/caller_input.h"
 #include "runtime/colour_output.h"
+#include "runtime/shell_words.h"
 #include "runtime/system_error.h"
 
 using namespace qov;
@@ -40,9 +41,9 @@ int main(int argc, char** argv) {
   platform::EnterRawMode();
   runtime::SetSystemErrorStyle(runtime::SystemErrorStyle{menu::kProgramName, "^X1", "", "^C0"});
 
-  menu::ParsedCommandLine parsed = menu::ParseCommandLine(platform::CommandWords(argc, argv));
-  if (parsed.error != menu::CommandLineError::None) {
-    runtime::WriteDirect(menu::CommandLineMessage(parsed.error));
+  runtime::ShellWordsReading parsed = runtime::ReadShellWords(platform::ArgumentWords(argc, argv));
+  if (parsed.error != runtime::ShellWordsError::None) {
+    runtime::WriteDirect(runtime::ShellWordsMessage(parsed.error));
     runtime::LineEnd();
     runtime::LineEnd();
     platform::ExitProgram(0);

@@ -18,6 +18,7 @@
 #include "platform/system.h"
 #include "runtime/caller_input.h"
 #include "runtime/colour_output.h"
+#include "runtime/shell_words.h"
 #include "runtime/system_error.h"
 #include "users/user_record.h"
 
@@ -253,7 +254,7 @@ bool CheckPassword(const NodeConfig& config, const LogonPlace& place, const user
 }
 
 [[noreturn]] void StartShell(const NodeConfig& config, const LogonPlace& place, const ShellCaller& caller) {
-  std::vector<std::string> words = ShellWords(caller);
+  std::vector<std::string> words = runtime::WriteShellWords(ShellCallerInfoOf(caller));
   std::string report = "CALLER " + caller.name + "\n";
   (void)!::write(place.reportFd, report.data(), report.size());  // the node only logs less without it
   Line().Flush();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/ascii.h"
+#include "runtime/drop_file.h"
 
 namespace qov::node {
 namespace {
@@ -20,17 +21,6 @@ std::string TwoDigits(int n) {
   char buf[8];
   std::snprintf(buf, sizeof buf, "%02d", n % 100);
   return buf;
-}
-
-// A value for one shell word: no blank, comma or control byte.
-std::string WordValue(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    auto b = static_cast<unsigned char>(c);
-    if (b <= 32 || b == 127 || c == ',') continue;
-    out += c;
-  }
-  return out;
 }
 
 }  // namespace
@@ -59,25 +49,24 @@ std::optional<std::string> SignUpNameProblem(std::string_view first, std::string
   return std::nullopt;
 }
 
-std::pair<std::string, std::string> SplitName(std::string_view name) {
-  std::size_t blank = name.find(' ');
-  if (blank == std::string_view::npos) return {std::string(name), {}};
-  return {std::string(name.substr(0, blank)), std::string(name.substr(blank + 1))};
-}
-
-std::vector<std::string> ShellWords(const ShellCaller& c) {
-  auto [first, last] = SplitName(c.name);
-  std::vector<std::string> words = {
-      "F" + WordValue(first), "L" + WordValue(last), c.colour ? "AY" : "AN",
-      c.hotKeys ? "HY" : "HN", c.newUser ? "NY" : "NN"};
+runtime::ShellCallerInfo ShellCallerInfoOf(const ShellCaller& c) {
+  runtime::SplitName name = runtime::SplitCallerName(c.name);
+  runtime::ShellCallerInfo info;
+  info.firstName = name.first;
+  info.lastName = name.last;
+  info.colourMode = c.colour;
+  info.hotKeyMode = c.hotKeys;
+  info.isNewUser = c.newUser;
   if (!c.lastCall.empty()) {
-    words.push_back("D" + TwoDigits(c.lastCall.day()) + "-" + TwoDigits(c.lastCall.month()) + "-" +
-                    TwoDigits(c.lastCall.year() % 100));
+    info.lastOn = {static_cast<unsigned>(c.lastCall.day()), static_cast<unsigned>(c.lastCall.month()),
+                   static_cast<unsigned>(c.lastCall.year() % 100)};
+    info.lastOnText = TwoDigits(c.lastCall.day()) + "-" + TwoDigits(c.lastCall.month()) + "-" +
+                      TwoDigits(c.lastCall.year() % 100);
   }
-  words.push_back("V" + WordValue(c.hostVersion));
-  words.push_back("P" + std::to_string(c.node));
-  words.push_back("S" + std::to_string(c.level));
-  return words;
+  info.hostVersion = c.hostVersion;
+  info.node = static_cast<std::uint16_t>(c.node);
+  info.accessLevel = static_cast<std::uint16_t>(c.level);
+  return info;
 }
 
 std::string LogonLine(const platform::TimeOfDay& time, const platform::Date& date,

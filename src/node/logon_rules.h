@@ -10,6 +10,7 @@
 
 #include "platform/record_fields.h"
 #include "platform/system.h"
+#include "runtime/shell_words.h"
 
 namespace qov::node {
 
@@ -34,14 +35,10 @@ struct ShellCaller {
   int level = 0;
 };
 
-// The shell's letter words, the node and the access level among them.
-// Values never hold what the shell splits its words at (blanks, commas,
-// control bytes), so no value can become a word of its own.
-std::vector<std::string> ShellWords(const ShellCaller& caller);
-
-// The first name (up to the first blank) and the last name (the rest) of a
-// record's name.
-std::pair<std::string, std::string> SplitName(std::string_view name);
+// What the shell's letter words carry of the caller (runtime::WriteShellWords
+// writes them): the record's name split at its first blank, so that a last
+// name of several words stays whole, the node and the access level.
+runtime::ShellCallerInfo ShellCallerInfoOf(const ShellCaller& caller);
 
 // The call log's log-on line: the log-on time and date in positions 1-11
 // (a ":" only at position 3), "|", a blank, the name in positions 14-44,

@@ -4,6 +4,7 @@
 
 using namespace qov::node;
 using qov::platform::PackedDate;
+using qov::runtime::WriteShellWords;
 
 namespace {
 
@@ -48,16 +49,21 @@ TEST(LogonRules, ShellWords) {
   c.hostVersion = "KD3";
   c.node = 3;
   c.level = 10;
-  EXPECT_EQ(ShellWords(c), (std::vector<std::string>{"FJOHN", "LSMITH", "AY", "HY", "NN",
-                                                           "D07-05-01", "VKD3", "P3", "S10"}));
+  auto words = [](const ShellCaller& caller) { return WriteShellWords(ShellCallerInfoOf(caller)); };
+  EXPECT_EQ(words(c), (std::vector<std::string>{"FJOHN", "LSMITH", "AY", "HY", "NN", "D07-05-01",
+                                                "VKD3", "P3", "S10"}));
+  // A last name of several words stays one word, whole.
+  c.name = "JAN VAN DER BERG";
+  EXPECT_EQ(words(c)[0], "FJAN");
+  EXPECT_EQ(words(c)[1], "LVAN DER BERG");
   // A name from the host's file that would split into words of its own.
   c.name = "MARY ANN,SSYSOP\x01";
   c.colour = c.hotKeys = false;
   c.newUser = true;
   c.lastCall = {};
   c.level = 0;
-  EXPECT_EQ(ShellWords(c), (std::vector<std::string>{"FMARY", "LANNSSYSOP", "AN", "HN", "NY", "VKD3",
-                                                     "P3", "S0"}));
+  EXPECT_EQ(words(c), (std::vector<std::string>{"FMARY", "LANNSSYSOP", "AN", "HN", "NY", "VKD3",
+                                                "P3", "S0"}));
 }
 
 TEST(LogonRules, LogLinesHaveTheirShapes) {

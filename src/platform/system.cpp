@@ -1,5 +1,7 @@
 #include "platform/system.h"
 
+#include "platform/ascii.h"
+
 #include <time.h>
 
 #include <cerrno>
@@ -54,6 +56,30 @@ std::string CommandTail(int argc, char** argv) {
 
 std::vector<std::string> CommandWords(int argc, char** argv) {
   return SplitWords(CommandTail(argc, argv));
+}
+
+std::vector<std::string> ArgumentWords(const std::vector<std::string_view>& args) {
+  std::vector<std::string> words;
+  for (std::string_view arg : args) {
+    if (!arg.empty() && (arg[0] == '/' || arg[0] == '\\')) {
+      words.emplace_back(arg);
+      continue;
+    }
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= arg.size(); ++i) {
+      if (i < arg.size() && arg[i] != ',' && static_cast<unsigned char>(arg[i]) >= 32) continue;
+      std::string_view word = TrimBlanks(arg.substr(start, i - start));
+      if (!word.empty()) words.emplace_back(word);
+      start = i + 1;
+    }
+  }
+  return words;
+}
+
+std::vector<std::string> ArgumentWords(int argc, char** argv) {
+  std::vector<std::string_view> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return ArgumentWords(args);
 }
 
 Date Today() {

@@ -20,6 +20,13 @@ std::vector<std::string> SplitWords(std::string_view tail);
 std::string CommandTail(int argc, char** argv);
 // SplitWords of the command tail.
 std::vector<std::string> CommandWords(int argc, char** argv);
+// The words of the arguments of a caller-facing program: each argument is
+// split at commas and control characters but not at its blanks, which are
+// a value's own (a last name of several words, a path with a blank); blanks
+// at a word's ends are dropped. An argument that starts with "/" or "\" (a
+// path, or a switch with one) is one word whole, commas and all.
+std::vector<std::string> ArgumentWords(const std::vector<std::string_view>& args);
+std::vector<std::string> ArgumentWords(int argc, char** argv);
 
 struct Date {
   int year = 1980, month = 1, day = 1;

@@ -12,6 +12,15 @@ TEST(System, SplitWords) {
   EXPECT_EQ(SplitWords(" , "), Words{});
 }
 
+// An argument keeps its blanks; commas and control characters still end
+// a word inside one.
+TEST(System, ArgumentWords) {
+  EXPECT_EQ(ArgumentWords({"FJAN", "LVAN DER BERG", " AY ", "FJOHN,LSMITH\tHY", "", " , "}),
+            (Words{"FJAN", "LVAN DER BERG", "AY", "FJOHN", "LSMITH", "HY"}));
+  EXPECT_EQ(ArgumentWords({"/srv/my board,2/QOVDROP/12/DOOR32.SYS"}),
+            Words{"/srv/my board,2/QOVDROP/12/DOOR32.SYS"});
+}
+
 TEST(System, PathSplitRule) {
   const char* old = getenv("PATH");
   std::string saved = old ? old : "";

@@ -26,6 +26,6 @@ constexpr qov::platform::ProgramInfo kInfo{
 
 int main(int argc, char** argv) {
   qov::platform::HandleStandardOptions(argc, argv, kInfo);
-  qov::viewer::RunViewer(qov::platform::CommandWords(argc, argv));
+  qov::viewer::RunViewer(qov::platform::ArgumentWords(argc, argv));
   qov::platform::ExitProgram(0);
 }

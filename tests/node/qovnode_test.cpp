@@ -62,6 +62,21 @@ TEST(Qovnode, LogsOnAndStartsTheShellWithTheCallersWords) {
   EXPECT_EQ(after, expect);
 }
 
+// The shell gets one argument per word, so a last name of several words
+// arrives whole, blanks and all.
+TEST(Qovnode, ANameOfThreeWordsReachesTheShellWhole) {
+  NodeBoard nb({}, "stty icrnl\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done\necho\nread answer\n");
+  nb.b.WriteBytes("USER.HST", UserBytes({"JAN VAN DER BERG", "DIJK", 4, false, false, 1000101}));
+  Child c;
+  ASSERT_TRUE(c.Start(nb.Call()));
+  ASSERT_TRUE(LogOn(c, "Jan", "van der Berg", "dijk")) << c.output();
+  ASSERT_TRUE(c.WaitForOutput("[FJAN][LVAN DER BERG][AN][HN][NN][D01-01-00][VKD3][P1][S4]\n", kPatienceMs))
+      << c.output();
+  c.Send("\r");
+  ASSERT_EQ(c.Wait(kPatienceMs), 0);
+  EXPECT_EQ(Lines(nb.b.Read("HOST.LOG"))[0].substr(11, 18), "| JAN VAN DER BERG");
+}
+
 TEST(Qovnode, CharacterSetFromTheCursorReportOrTheQuestion) {
   struct Row {
     int column;          // 0: the terminal does not answer

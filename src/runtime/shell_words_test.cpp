@@ -1,4 +1,4 @@
-#include "menu/caller_info.h"
+#include "runtime/shell_words.h"
 
 #include <gtest/gtest.h>
 
@@ -6,16 +6,16 @@
 
 #include "platform/system.h"
 
-using namespace qov::menu;
+using namespace qov::runtime;
 
 namespace {
 
-ParsedCommandLine Parse(const char* tail) { return ParseCommandLine(qov::platform::SplitWords(tail)); }
+ShellWordsReading Parse(const char* tail) { return ReadShellWords(qov::platform::SplitWords(tail)); }
 
-TEST(ParseCommandLine, ReadsTheHostsWords) {
-  ParsedCommandLine p = Parse("FJOHN LSMITH AY HY NN D12-05-91 VKM3");
-  ASSERT_EQ(p.error, CommandLineError::None);
-  const CallerInfo& c = p.caller;
+TEST(ShellWords, ReadsTheHostsWords) {
+  ShellWordsReading p = Parse("FJOHN LSMITH AY HY NN D12-05-91 VKM3");
+  ASSERT_EQ(p.error, ShellWordsError::None);
+  const ShellCallerInfo& c = p.caller;
   EXPECT_EQ(c.firstName, "JOHN");
   EXPECT_EQ(c.lastName, "SMITH");
   EXPECT_TRUE(c.colourMode);
@@ -30,9 +30,9 @@ TEST(ParseCommandLine, ReadsTheHostsWords) {
   EXPECT_TRUE(c.showBanner);
 }
 
-TEST(ParseCommandLine, DefaultsWithoutTheirWords) {
-  ParsedCommandLine p = Parse("AN");
-  ASSERT_EQ(p.error, CommandLineError::None);
+TEST(ShellWords, DefaultsWithoutTheirWords) {
+  ShellWordsReading p = Parse("AN");
+  ASSERT_EQ(p.error, ShellWordsError::None);
   EXPECT_EQ(p.caller.firstName, " ");
   EXPECT_EQ(p.caller.lastName, " ");
   EXPECT_EQ(p.caller.hostVersion, "KD3");
@@ -52,8 +52,8 @@ class CommandWords : public ::testing::TestWithParam<WordCase> {};
 
 TEST_P(CommandWords, Apply) {
   const WordCase& w = GetParam();
-  ParsedCommandLine p = Parse(w.tail);
-  ASSERT_EQ(p.error, CommandLineError::None) << w.tail;
+  ShellWordsReading p = Parse(w.tail);
+  ASSERT_EQ(p.error, ShellWordsError::None) << w.tail;
   EXPECT_EQ(p.caller.firstName, w.first) << w.tail;
   EXPECT_EQ(p.caller.colourMode, w.colour) << w.tail;
   EXPECT_EQ(p.caller.showBanner, w.banner) << w.tail;
@@ -70,9 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
                       WordCase{"F12345678901234567890123456789012345678901234567890",
                                "12345678901234567890123456789012345678901", false, true}));
 
-TEST(ParseCommandLine, DateFieldsThatAreNoNumbersReadAsZero) {
-  ParsedCommandLine p = Parse("D1x-0y-9 FA");
-  ASSERT_EQ(p.error, CommandLineError::None);
+TEST(ShellWords, DateFieldsThatAreNoNumbersReadAsZero) {
+  ShellWordsReading p = Parse("D1x-0y-9 FA");
+  ASSERT_EQ(p.error, ShellWordsError::None);
   EXPECT_EQ(p.caller.lastOnText, "1X-0Y-9");
   EXPECT_EQ(p.caller.lastOn.day, 0u);
   EXPECT_EQ(p.caller.lastOn.month, 0u);
@@ -89,8 +89,8 @@ class NodeAndLevel : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(NodeAndLevel, Apply) {
   const NumberCase& n = GetParam();
-  ParsedCommandLine p = Parse(n.tail);
-  ASSERT_EQ(p.error, CommandLineError::None) << n.tail;
+  ShellWordsReading p = Parse(n.tail);
+  ASSERT_EQ(p.error, ShellWordsError::None) << n.tail;
   EXPECT_EQ(p.caller.node, n.node) << n.tail;
   EXPECT_EQ(p.caller.accessLevel, n.level) << n.tail;
 }
@@ -103,19 +103,51 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"P007 P2", 7, std::nullopt},           // the first given wins
                       NumberCase{"P S", std::nullopt, std::nullopt}));  // a word with no value
 
-TEST(ParseCommandLine, NodeAndLevelMustBeNumbers) {
+TEST(ShellWords, NodeAndLevelMustBeNumbers) {
   for (const char* tail : {"P3X", "S-1", "S65536", "P99999999999999999999", "S1.5", "P+4"})
-    EXPECT_EQ(Parse(tail).error, CommandLineError::InvalidParameter) << tail;
+    EXPECT_EQ(Parse(tail).error, ShellWordsError::InvalidParameter) << tail;
 }
 
-TEST(ParseCommandLine, Errors) {
-  EXPECT_EQ(Parse("").error, CommandLineError::NoParameters);
-  EXPECT_EQ(Parse(" , ").error, CommandLineError::NoParameters);
-  EXPECT_EQ(Parse("FJOHN X").error, CommandLineError::InvalidParameter);
-  EXPECT_EQ(Parse("ZED FJOHN").error, CommandLineError::InvalidParameter);
-  EXPECT_EQ(CommandLineMessage(CommandLineError::NoParameters), "Invalid command line.");
-  EXPECT_EQ(CommandLineMessage(CommandLineError::InvalidParameter),
+TEST(ShellWords, Errors) {
+  EXPECT_EQ(Parse("").error, ShellWordsError::NoParameters);
+  EXPECT_EQ(Parse(" , ").error, ShellWordsError::NoParameters);
+  EXPECT_EQ(Parse("FJOHN X").error, ShellWordsError::InvalidParameter);
+  EXPECT_EQ(Parse("ZED FJOHN").error, ShellWordsError::InvalidParameter);
+  EXPECT_EQ(ShellWordsMessage(ShellWordsError::NoParameters), "Invalid command line.");
+  EXPECT_EQ(ShellWordsMessage(ShellWordsError::InvalidParameter),
             "Invalid command line parameter specified.");
+}
+
+// What the writer puts down the reader takes up unchanged, for callers with
+// every value set, with none, and with names that hold what ends a word.
+TEST(ShellWords, RoundTrip) {
+  ShellCallerInfo full;
+  full.firstName = "JAN";
+  full.lastName = "VAN DER BERG";
+  full.isNewUser = full.hotKeyMode = full.colourMode = true;
+  full.lastOnText = "07-05-01";
+  full.lastOn = {7, 5, 1};
+  full.hostVersion = "KM3";
+  full.showBanner = false;
+  full.node = 65535;
+  full.accessLevel = 0;
+  ShellCallerInfo bare;
+  bare.firstName = "ANN";
+  bare.lastName = "SMITH";
+  bare.hostVersion = "";
+  for (const ShellCallerInfo& c : {full, bare}) {
+    ShellWordsReading back = ReadShellWords(WriteShellWords(c));
+    ASSERT_EQ(back.error, ShellWordsError::None);
+    EXPECT_EQ(back.caller, c) << c.firstName;
+  }
+  ShellCallerInfo hostile = bare;
+  hostile.firstName = " MARY,SSYSOP";
+  hostile.lastName = "O\x1b[2J\r\nNEIL ";
+  ShellWordsReading back = ReadShellWords(WriteShellWords(hostile));
+  ASSERT_EQ(back.error, ShellWordsError::None);
+  EXPECT_EQ(back.caller.firstName, "MARYSSYSOP");
+  EXPECT_EQ(back.caller.lastName, "O[2JNEIL");
+  EXPECT_EQ(back.caller.accessLevel, std::nullopt);
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
-#include "menu/caller_info.h"
-
-#include <cctype>
+#include "runtime/shell_words.h"
 
 #include "platform/ascii.h"
+#include "platform/decimal.h"
 
-namespace qov::menu {
+namespace qov::runtime {
 namespace {
 
 constexpr std::size_t kNameWidth = 41;
@@ -15,10 +14,7 @@ constexpr std::size_t kVersionWidth = 4;
 // digits (a short text included) reads as 0.
 unsigned DatePart(std::string_view text, std::size_t at) {
   if (at + 2 > text.size()) return 0;
-  unsigned char hi = static_cast<unsigned char>(text[at]);
-  unsigned char lo = static_cast<unsigned char>(text[at + 1]);
-  if (!std::isdigit(hi) || !std::isdigit(lo)) return 0;
-  return (hi - '0') * 10u + (lo - '0');
+  return static_cast<unsigned>(platform::ParseDecimal(text.substr(at, 2), 99).value_or(0));
 }
 
 // The value of a "P" or "S" word: nothing when the word has none, a
@@ -30,18 +26,14 @@ bool TakeNumber(std::string_view digits, std::optional<std::uint16_t>& value) {
     value.reset();
     return true;
   }
-  unsigned long n = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return false;
-    n = n * 10 + static_cast<unsigned>(c - '0');
-    if (n > 65535) return false;
-  }
-  value = static_cast<std::uint16_t>(n);
+  std::optional<std::uint64_t> n = platform::ParseDecimal(digits, 65535);
+  if (!n) return false;
+  value = static_cast<std::uint16_t>(*n);
   return true;
 }
 
 // Acts on one upper-cased word; false for a letter the shell does not know.
-bool ApplyWord(const std::string& word, CallerInfo& caller) {
+bool ApplyWord(const std::string& word, ShellCallerInfo& caller) {
   std::string_view rest = std::string_view(word).substr(1);
   bool yes = !rest.empty() && rest[0] == 'Y';
   switch (word[0]) {
@@ -81,31 +73,53 @@ bool ApplyWord(const std::string& word, CallerInfo& caller) {
   }
 }
 
+// A value for one word: nothing in it that would end the word.
+std::string WordValue(std::string_view text) {
+  std::string out;
+  for (char c : platform::InertText(text, '\0')) {
+    if (c != ',') out += c;
+  }
+  return std::string(platform::TrimBlanks(out));
+}
+
 }  // namespace
 
-ParsedCommandLine ParseCommandLine(const std::vector<std::string>& words) {
-  ParsedCommandLine result;
+ShellWordsReading ReadShellWords(const std::vector<std::string>& words) {
+  ShellWordsReading result;
   if (words.empty()) {
-    result.error = CommandLineError::NoParameters;
+    result.error = ShellWordsError::NoParameters;
     return result;
   }
   for (auto it = words.rbegin(); it != words.rend(); ++it) {
     if (it->empty()) continue;
     if (!ApplyWord(platform::AsciiUpper(*it), result.caller)) {
-      result.error = CommandLineError::InvalidParameter;
+      result.error = ShellWordsError::InvalidParameter;
       return result;
     }
   }
   return result;
 }
 
-std::string_view CommandLineMessage(CommandLineError error) {
+std::string_view ShellWordsMessage(ShellWordsError error) {
   switch (error) {
-    case CommandLineError::NoParameters: return "Invalid command line.";
-    case CommandLineError::InvalidParameter: return "Invalid command line parameter specified.";
-    case CommandLineError::None: break;
+    case ShellWordsError::NoParameters: return "Invalid command line.";
+    case ShellWordsError::InvalidParameter: return "Invalid command line parameter specified.";
+    case ShellWordsError::None: break;
   }
   return "";
 }
 
-}  // namespace qov::menu
+std::vector<std::string> WriteShellWords(const ShellCallerInfo& c) {
+  std::vector<std::string> words = {"F" + WordValue(c.firstName), "L" + WordValue(c.lastName),
+                                    c.colourMode ? "AY" : "AN", c.hotKeyMode ? "HY" : "HN",
+                                    c.isNewUser ? "NY" : "NN"};
+  std::string date = WordValue(c.lastOnText);
+  if (!date.empty()) words.push_back("D" + date);
+  words.push_back("V" + WordValue(c.hostVersion));
+  if (c.node) words.push_back("P" + std::to_string(*c.node));
+  if (c.accessLevel) words.push_back("S" + std::to_string(*c.accessLevel));
+  if (!c.showBanner) words.push_back("CN");
+  return words;
+}
+
+}  // namespace qov::runtime
