@@ -23,6 +23,7 @@
 #include <ctime>
 
 #include "node/logon.h"
+#include "node/logon_report.h"
 #include "node/logon_rules.h"
 #include "node/telnet.h"
 #include "platform/dos_path.h"
@@ -203,7 +204,8 @@ class Relay {
   bool lineGone_ = false;
   bool terminalGone_ = false;
   bool dropped_ = false;   // idle or out of time
-  std::string toTerminal_, toLine_, reportText_;
+  std::string toTerminal_, toLine_;
+  LogonReportReader reportReader_;
   std::string caller_;
   long long start_ = 0, lastKey_ = 0, logonAt_ = 0;
   bool idleWarned_ = false, timeWarned_ = false;
@@ -265,12 +267,9 @@ void Relay::ReadReport() {
     report_ = -1;
     return;
   }
-  if (reportText_.size() < 512) reportText_.append(buf, static_cast<std::size_t>(n));
-  std::size_t end = reportText_.find('\n');
-  if (end == std::string::npos || !caller_.empty()) return;
-  std::string line = reportText_.substr(0, end);
-  if (line.rfind("CALLER ", 0) != 0) return;
-  caller_ = line.substr(7);
+  std::optional<std::string> name = reportReader_.Feed(std::string_view(buf, static_cast<std::size_t>(n)));
+  if (!name) return;
+  caller_ = *name;
   logonAt_ = NowMs();
   slot_.SetCaller(caller_);
   AppendLine(setup_.config.logDir + "HOST.LOG",

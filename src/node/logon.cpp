@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "node/line_terminal.h"
+#include "node/logon_report.h"
 #include "node/logon_rules.h"
 #include "platform/ascii.h"
 #include "platform/files.h"
@@ -255,7 +256,7 @@ bool CheckPassword(const NodeConfig& config, const LogonPlace& place, const user
 
 [[noreturn]] void StartShell(const NodeConfig& config, const LogonPlace& place, const ShellCaller& caller) {
   std::vector<std::string> words = runtime::WriteShellWords(ShellCallerInfoOf(caller));
-  std::string report = "CALLER " + caller.name + "\n";
+  std::string report = LogonReportLine(caller.name);
   (void)!::write(place.reportFd, report.data(), report.size());  // the node only logs less without it
   Line().Flush();
 

@@ -12,7 +12,7 @@ namespace qov::node {
 struct LogonPlace {
   int node = 0;
   std::string lineKind;      // "telnet", "terminal" or "stream", for the log
-  int reportFd = -1;         // the node's pipe: "CALLER <name>" once logged on
+  int reportFd = -1;         // the node's pipe for the logon report (logon_report.h)
   std::string workDir;       // the node's working directory (DOS path)
   std::string shellProgram;  // native path of the shell
   std::string boardDir;      // native directory the shell runs in
