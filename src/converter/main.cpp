@@ -7,6 +7,7 @@
 #include "platform/batch_run.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/program_exit.h"
 #include "platform/system.h"
 #include "runtime/caller_input.h"
@@ -99,6 +100,12 @@ class ConvertTerminal final : public Terminal {
   LineEnd();
   WriteCoded("Please wait ....");
   LineEnd();
+  // A caller's line writes nowhere but in the board.
+  if (platform::OnCallersLine() &&
+      !platform::PathInsideDirectory(output, platform::CallersBoardDirectory())) {
+    WriteDirect("Unable to create " + output + ": only a file inside the board may be written.\r\n");
+    platform::FailRun("Unable to create " + output + ": outside the board");
+  }
   // Creating the output empties it: naming the input file itself would
   // destroy the text before it is read.
   if (platform::SameFile(input, output) || !platform::RedirectOutputToFile(output)) {

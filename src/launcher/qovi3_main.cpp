@@ -29,8 +29,9 @@ constexpr ProgramInfo kInfo{
     "looked up in KEVARDON.DIR, or in FILE.DIR.\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
+    "On a caller's line (QOV_NODE set) the host is never started.\n"
     "Exit status: 0 the host ran, 1 the directory file or the host could not be\n"
-    "found, 2 a bad command line.\n"};
+    "found or the run is on a caller's line, 2 a bad command line.\n"};
 
 [[noreturn]] void EndWith(const std::string& message, int status) {
   ConsoleWrite("\r\n\r\n" + message + "\r\n");
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
   HandleStandardOptions(argc, argv, kInfo);
   SetBreakPolicy(BreakPolicy::Exit);
   ConsoleWrite("QOVI3 3.02\r\nPlease wait..");
+  // The host is the sysop's program, started on the sysop's own console.
+  if (OnCallersLine()) EndWith("The host cannot be started from a caller's line.", kExitFailed);
 
   LaunchPlan plan = PlanLaunch(CommandWords(argc, argv));
   std::string line;

@@ -19,9 +19,12 @@ std::string NormaliseName(const Tool& tool, std::string_view text);
 // cancelled or refused (name is then left as it was).
 bool EditAddressee(Tool& tool, std::string& name);
 
-// The editor program named by the settings exists.
+// The editor program named by the settings exists (on a caller's line the
+// suite's own line editor, which always does).
 bool EditorExists(const Tool& tool);
-// Runs the editor on a text file; the notice when it cannot start.
+// Runs the editor on a text file; the notice when it cannot start. On a
+// caller's line the EDITOR: setting is not run: the text is edited with the
+// suite's line editor on the caller's terminal.
 void RunEditor(Tool& tool, std::string_view textPath);
 // The steps around an edit: the index closed, the text made to exist, the
 // editor run, the menus drawn again and the index opened again.

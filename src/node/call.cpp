@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -128,6 +129,10 @@ bool OpenPty(Pty& pty) {
   setenv("QOV_NODE", std::to_string(slot.number()).c_str(), 1);
   std::optional<std::string> work = platform::ResolvePath(slot.workDir());
   if (work) setenv("QOV_NODE_DIR", work->c_str(), 1);
+  // The board is all a caller's line may write in.
+  char here[PATH_MAX];
+  std::string board = !setup.boardDir.empty() ? setup.boardDir : getcwd(here, sizeof here) ? here : "";
+  if (!board.empty()) setenv("QOV_BOARD_DIR", board.c_str(), 1);
   LogonPlace place;
   place.node = slot.number();
   place.lineKind = LineKindName(setup.kind);

@@ -289,11 +289,8 @@ void RunLogon(const NodeConfig& config, const LogonPlace& place) {
   bool colour = AskDefault("Does your terminal show ANSI colours?", utf8.has_value());
   bool useUtf8 = utf8 ? *utf8 : AskDefault("Is your terminal set to UTF-8?", false);
   line.SetUtf8(useUtf8);
-  if (useUtf8) {
-    setenv("QOV_CHARSET", "utf-8", 1);
-  } else {
-    unsetenv("QOV_CHARSET");
-  }
+  // Said either way, so the tools never fall back on the node's own locale.
+  setenv("QOV_CHARSET", useUtf8 ? "utf-8" : "cp437", 1);
   runtime::Colour().colourMode = colour;
   runtime::LoadColourSchemes(config.hostMainDir);
   LineEnd();

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <random>
@@ -657,6 +658,34 @@ void SetTakeBackHookForTest(std::function<void()> hook) { takeBackHook = std::mo
 void SetFaultsForTest(const FileFaults& f) {
   faults = f;
   bytesWritten = 0;
+}
+
+bool PathInsideDirectory(std::string_view dosPath, const std::string& root) {
+  std::optional<std::string> native = ResolvePath(dosPath);
+  if (!native || native->empty()) return false;
+  std::string path = *native;
+  for (std::size_t at = 0; at <= path.size();) {
+    std::size_t end = path.find('/', at);
+    if (end == std::string::npos) end = path.size();
+    if (path.compare(at, end - at, "..") == 0 && end - at == 2) return false;
+    at = end + 1;
+  }
+  if (path.back() == '/') return false;  // a directory, not a file
+  if (path.front() != '/') path = "./" + path;
+  auto real = [](const std::string& p) -> std::optional<std::string> {
+    char* r = ::realpath(p.c_str(), nullptr);
+    if (!r) return std::nullopt;
+    std::string out(r);
+    std::free(r);
+    return out;
+  };
+  struct stat st;
+  std::optional<std::string> where =
+      ::lstat(path.c_str(), &st) == 0 ? real(path) : real(path.substr(0, path.rfind('/') + 1));
+  std::optional<std::string> top = real(root);
+  if (!where || !top) return false;
+  if (*top == "/") return true;
+  return *where == *top || where->compare(0, top->size() + 1, *top + "/") == 0;
 }
 
 }  // namespace qov::platform

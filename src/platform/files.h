@@ -139,6 +139,12 @@ class ReplaceFile {
   int slot_ = -1;
 };
 
+// True when the file a DOS path names lies inside the directory root (a
+// native path): no ".." step in the path, and the file, or the directory it
+// would be made in when it does not exist yet, is root or below it with
+// every link followed.
+bool PathInsideDirectory(std::string_view dosPath, const std::string& root);
+
 // A file of this process alone, with no name, in a directory (so on the disk
 // of the file it will be copied into): nothing of it is left behind however
 // the program ends. Not open when it cannot be made.

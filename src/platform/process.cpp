@@ -130,6 +130,13 @@ bool ProcessExists(long processId) {
 
 bool OnCallersLine() { return !GetEnv("QOV_NODE").empty(); }
 
+std::string CallersBoardDirectory() {
+  std::string board = GetEnv("QOV_BOARD_DIR");
+  if (!board.empty()) return board;
+  char here[4096];
+  return ::getcwd(here, sizeof here) ? std::string(here) : std::string(".");
+}
+
 std::string CommandInterpreter() {
   std::string comspec = GetEnv("COMSPEC");
   return comspec.empty() ? "/bin/sh" : comspec;

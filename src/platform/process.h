@@ -30,6 +30,10 @@ bool ProcessExists(long processId);
 // Whatever would run a program of the sysop's choice, or a shell, is
 // refused there.
 bool OnCallersLine();
+// The board of a call, which is all a caller's line may write in: the
+// directory QOV_BOARD_DIR names (the front door sets it), else the current
+// directory.
+std::string CallersBoardDirectory();
 
 // The command interpreter: COMSPEC, or /bin/sh when it is not set.
 std::string CommandInterpreter();

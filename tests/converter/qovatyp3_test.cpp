@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "harness/board.h"
 
@@ -128,6 +129,60 @@ TEST_F(ConverterTest, NoOutputNameIsAFailedRun) {
     EXPECT_EQ(r.err, "qovatyp3: No output file name was given\n") << answers;
     EXPECT_FALSE(board.Exists("OUT.ANS")) << answers;
   }
+}
+
+TEST_F(ConverterTest, OnACallersLineTheOutputStaysInsideTheBoard) {
+  board.MakeDir("BBS/TEXT");
+  board.WriteText("BBS/NEWS.TXT", {"a"});
+  board.WriteText("victim", {"keep"});
+  std::filesystem::create_directory_symlink("..", board.Path("BBS/UP"));
+  std::filesystem::create_symlink("../victim", board.Path("BBS/OUT.LNK"));
+  struct Row {
+    std::string name;
+    std::string written;  // the file it makes, relative to the test's directory; empty: refused
+  };
+  const Row rows[] = {
+      {"TEXT/NEWS.ANS", "BBS/TEXT/NEWS.ANS"},
+      {board.Path("BBS/TEXT/ABS.ANS"), "BBS/TEXT/ABS.ANS"},
+      {"../x.ans", ""},
+      {"TEXT/../../x.ans", ""},
+      {"TEXT/../y.ans", ""},
+      {board.Path("x.ans"), ""},
+      {"/tmp/x.ans", ""},
+      {"UP/x.ans", ""},
+      {"OUT.LNK", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    RunSpec spec;
+    spec.program = "qovatyp3";
+    spec.args = {"NEWS.TXT", "AE"};
+    spec.cwd = "BBS";
+    spec.input = row.name + "\r";
+    spec.env = {{"QOV_NODE", "1"}, {"QOV_BOARD_DIR", board.Path("BBS")}};
+    RunResult r = board.Run(spec);
+    if (row.written.empty()) {
+      EXPECT_EQ(r.exitCode, 1);
+      EXPECT_NE(r.out.find("Unable to create " + row.name +
+                           ": only a file inside the board may be written.\r\n"),
+                std::string::npos)
+          << r.out;
+    } else {
+      EXPECT_EQ(r.exitCode, 0);
+      EXPECT_TRUE(board.Exists(row.written));
+    }
+  }
+  EXPECT_FALSE(board.Exists("x.ans"));
+  EXPECT_FALSE(board.Exists("BBS/y.ans"));
+  EXPECT_EQ(board.Read("victim"), "keep\r\n");
+  // The sysop's own runs write where they are told.
+  RunSpec spec;
+  spec.program = "qovatyp3";
+  spec.args = {"NEWS.TXT", "AE"};
+  spec.cwd = "BBS";
+  spec.input = "../x.ans\r";
+  EXPECT_EQ(board.Run(spec).exitCode, 0);
+  EXPECT_TRUE(board.Exists("x.ans"));
 }
 
 TEST_F(ConverterTest, TheInputFileIsNeverItsOwnOutput) {

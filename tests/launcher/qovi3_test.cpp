@@ -136,6 +136,18 @@ TEST(Qovi3, HostIsTakenFromTheCurrentDirectoryOnly) {
   EXPECT_EQ(r.out, kBanner + " Unable to run Kevardon\r\n");
 }
 
+TEST(Qovi3, NeverStartsTheHostOnACallersLine) {
+  Board b;
+  MakeBoard(b);
+  b.WriteScript("kevardon", "echo started > started\n");
+  RunSpec spec = Qovi3({"bix"});
+  spec.env = {{"QOV_NODE", "2"}};
+  auto r = b.Run(spec);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, kBanner + "\r\n\r\nThe host cannot be started from a caller's line.\r\n");
+  EXPECT_FALSE(b.Exists("started"));
+}
+
 TEST(Qovi3, ExitCodeOfTheHostIsNotPassedOn) {
   Board b;
   b.WriteScript("kevardon", "exit 3\n");

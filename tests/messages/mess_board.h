@@ -154,6 +154,7 @@ class MessTest : public ::testing::Test {
     }
     run.input = keys;
     run.env = {{"QOV_SCREEN_DUMP", board.Path("dump.txt")}, {"PATH", "/usr/bin:/bin"}};
+    run.env.insert(run.env.end(), extraEnv.begin(), extraEnv.end());
     run.fakeTime = "2026-05-31 12:00:00";
     RunResult r = board.Run(run);
     EXPECT_EQ(r.exitCode, exitCode);
@@ -161,6 +162,8 @@ class MessTest : public ::testing::Test {
     frames = ReadScreenDump(board.Path("dump.txt"));
     return r;
   }
+  // Set for every run besides the tool's own (QOV_NODE: a caller's line).
+  std::vector<std::pair<std::string, std::string>> extraEnv;
   // A disk that is full beyond 100 KB: a file size limit (well above the
   // screen dump's size).
   static constexpr const char* kFullDisk = "trap '' XFSZ; ulimit -f 200; exec";

@@ -146,6 +146,27 @@ TEST_F(ChangeTest, EditCreatesABlankTextAndShowsTheResult) {
   EXPECT_TRUE(Find(" Message: 1   [3] < Received >"));
 }
 
+TEST_F(ChangeTest, OnACallersLineTheTextIsEditedWithoutRunningAnything) {
+  // A sub-sysop on a caller's line: the EDITOR: program is never started,
+  // even a missing one is no obstacle, and what he types is only text.
+  extraEnv = {{"QOV_NODE", "1"}};
+  for (const std::string& editor : {EditorLine(), "EDITOR: " + board.Path("nothere") + "\r\n"}) {
+    SCOPED_TRACE(editor);
+    SingleArea(editor);
+    std::filesystem::remove(board.Path("MSG/3.MSG"));
+    Index("", {Msg{.text = 3, .to = "JOHN SMITH"}, Msg{.text = 4}});
+    RunResult r = Mess({"/A"}, "E:!touch pwned\r/\rS\rNNQ");
+    EXPECT_NE(r.out.find("Type your text."), std::string::npos) << r.out;
+    EXPECT_FALSE(board.Exists("seen.txt"));
+    EXPECT_FALSE(board.Exists("pwned"));
+    EXPECT_EQ(board.Read("MSG/3.MSG"), " \r\n:!touch pwned\r\n");
+    EXPECT_TRUE(Find(":!touch pwned"));
+  }
+  // Leaving without saving keeps the text as it was.
+  Mess({"/A"}, "Eanother\r/\rQ\rY\rNNQ");
+  EXPECT_EQ(board.Read("MSG/3.MSG"), " \r\n:!touch pwned\r\n");
+}
+
 TEST_F(ChangeTest, EditorMissingOrNotStarting) {
   SingleArea("EDITOR: " + board.Path("nothere") + "\r\n");
   Index("", {Msg{}});

@@ -83,11 +83,15 @@ TEST(Qovnode, CharacterSetFromTheCursorReportOrTheQuestion) {
     const char* answer;  // to the question when it is asked
     const char* charset;
   };
-  for (const Row& r : {Row{2, "", "CS=utf-8 "}, Row{4, "", "CS= "}, Row{0, "y", "CS=utf-8 "},
-                       Row{0, "\r", "CS= "}}) {
+  // A code page 437 caller's tools are told so even where the node's own
+  // locale is UTF-8.
+  for (const Row& r : {Row{2, "", "CS=utf-8 "}, Row{4, "", "CS=cp437 "}, Row{0, "y", "CS=utf-8 "},
+                       Row{0, "\r", "CS=cp437 "}}) {
     NodeBoard nb;
     Child c;
-    ASSERT_TRUE(c.Start(nb.Call()));
+    sweep::Child::Options call = nb.Call();
+    call.env.push_back({"LC_ALL", "C.UTF-8"});
+    ASSERT_TRUE(c.Start(call));
     ASSERT_TRUE(AnswerProbe(c, r.column));
     ASSERT_TRUE(c.WaitForOutput("ANSI colours?", kPatienceMs));
     // Without an answer the default is no colour; with one it is colour.
