@@ -24,16 +24,6 @@ std::string ReduceFirstGap(std::string_view text) {
   return std::string(text.substr(0, gap + 1)) + std::string(text.substr(next));
 }
 
-bool SameReducedName(std::string_view text, std::string_view name) {
-  text = platform::TrimBlanks(text);
-  if (text.empty()) return name.empty();
-  std::size_t gap = text.find(' ');
-  if (gap == std::string_view::npos) return text == name;
-  std::string_view rest = text.substr(text.find_first_not_of(' ', gap));
-  return name.size() == gap + 1 + rest.size() && name.substr(0, gap + 1) == text.substr(0, gap + 1) &&
-         name.substr(gap + 1) == rest;
-}
-
 std::string TidyName(std::string_view text) { return ReduceFirstGap(Trim(Upper(text))); }
 
 std::string MemberListName(std::string_view line) {

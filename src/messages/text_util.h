@@ -14,9 +14,6 @@ bool EqualNoCase(std::string_view a, std::string_view b);
 bool StartsWith(std::string_view text, std::string_view prefix);
 // The first run of blanks between words cut to one blank; later runs stay.
 std::string ReduceFirstGap(std::string_view text);
-// True when text, trimmed and with its first gap cut to one blank, is
-// exactly name; nothing is copied.
-bool SameReducedName(std::string_view text, std::string_view name);
 // Upper case, blanks removed at both ends, first gap reduced: the form the
 // message base keeps names in.
 std::string TidyName(std::string_view text);

@@ -11,18 +11,6 @@ TEST(TextUtil, TidyNameCutsOnlyTheFirstGap) {
     EXPECT_EQ(TidyName(c.in), c.out) << c.in;
 }
 
-// A stored user name compared where it stands, as if trimmed and with its
-// first gap cut.
-TEST(TextUtil, SameReducedNameComparesWithoutCopying) {
-  struct Case { const char* stored; const char* name; bool same; };
-  for (const Case& c : {Case{"JOHN SMITH", "JOHN SMITH", true}, Case{"  JOHN    SMITH ", "JOHN SMITH", true},
-                        Case{"A  B  C", "A B  C", true}, Case{"A  B  C", "A B C", false},
-                        Case{"JOHN SMITHSON", "JOHN SMITH", false}, Case{"JOHN", "JOHN", true},
-                        Case{"JOHN", "JOHN SMITH", false}, Case{"john smith", "JOHN SMITH", false},
-                        Case{"   ", "", true}, Case{"", "X", false}, Case{"JOHN  X", "JOHN  X", false}})
-    EXPECT_EQ(SameReducedName(c.stored, c.name), c.same) << c.stored << " / " << c.name;
-}
-
 TEST(TextUtil, MemberListNameKeepsAtMostTwoWords) {
   struct Case { const char* line; const char* name; };
   for (const Case& c : {Case{"JOHN SMITH (TREASURER)", "JOHN SMITH"},

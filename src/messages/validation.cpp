@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/program_exit.h"
 #include "platform/text_lines.h"
+#include "users/user_file_writes.h"
 #include "users/user_record.h"
 
 namespace qov::messages {
@@ -23,10 +24,11 @@ constexpr std::size_t kAreaFieldSize = 3;
 
 std::uint8_t RequiredLevel(const Tool& tool) { return tool.multiArea ? tool.area().level : 0; }
 
-// The user file, or the end of the run when it cannot be opened.
+// The user file for reading, or the end of the run when it cannot be
+// opened; changes go through the user file's locked writes.
 users::UserFile OpenUserFile(const Tool& tool) {
   std::optional<users::UserFile> file =
-      users::UserFile::Open(users::UserFilePath(tool.settings.hostMain));
+      users::UserFile::Open(users::UserFilePath(tool.settings.hostMain), false);
   if (!file) EndWithError(tool, " Error opening USER.HST.\r\n\r\n");
   return std::move(*file);
 }
@@ -56,8 +58,7 @@ void EndWithError(const Tool& tool, std::string_view text) {
 UserCheck ValidateUser(Tool& tool, std::string_view name, bool checkOnly) {
   UserCheck result;
   users::UserFile file = OpenUserFile(tool);
-  std::optional<users::UserRecord> found =
-      file.FindFirst([&](std::string_view stored) { return SameReducedName(stored, name); });
+  std::optional<users::UserRecord> found = file.FindCaller(name);
   if (!found) return result;
   users::UserRecord& record = *found;
   result.found = true;
@@ -82,8 +83,12 @@ UserCheck ValidateUser(Tool& tool, std::string_view name, bool checkOnly) {
   // shown, or emptied, keeps the level.
   if (typed && !level.empty()) {
     int value = static_cast<unsigned char>(level[0]) - '0';
-    record.validationLevel = static_cast<std::uint8_t>(value < 0 || value > 9 ? 9 : value);
-    if (!file.RewriteLast(record)) {
+    const auto newLevel = static_cast<std::uint8_t>(value < 0 || value > 9 ? 9 : value);
+    // Only the level goes in, into the record as it stands under the lock.
+    users::UpdateOutcome written =
+        users::UpdateCaller(users::UserFilePath(tool.settings.hostMain), name,
+                            [newLevel](users::UserRecord& r) { r.validationLevel = newLevel; });
+    if (written == users::UpdateOutcome::NotFound || written == users::UpdateOutcome::Failed) {
       Notice(tool, "Unable to write USER.HST. Press any key.");
       return result;
     }

@@ -30,6 +30,7 @@
 #include "platform/dos_path.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "users/user_file_writes.h"
 #include "users/user_record.h"
 
 namespace qov::node {
@@ -166,19 +167,14 @@ void AppendLine(const std::string& path, const std::string& line) {
   if (f) (void)f.Write(line + "\r\n");  // a log that cannot be written loses the line only
 }
 
-// Today's date into the caller's record, found again by name: a purge may
-// have moved it since the logon.
+// Today's date into the caller's record, found again by his name under the
+// user file's lock: a purge may have moved it since the logon.
 void WriteLastCall(const NodeConfig& config, const std::string& name) {
-  auto file = users::UserFile::Open(users::UserFilePath(config.hostMainDir), true);
-  if (!file || file->readOnly()) return;
-  users::UserRecord r;
-  while (file->Next(r)) {
-    if (r.name != name) continue;
-    platform::Date d = platform::Today();
+  platform::Date d = platform::Today();
+  // A failure loses the date only; the record stays whole.
+  (void)users::UpdateCaller(users::UserFilePath(config.hostMainDir), name, [&](users::UserRecord& r) {
     r.lastCallDate = platform::PackedDate::FromYmd(d.year, d.month, d.day);
-    (void)file->RewriteLast(r);  // the date is lost, the record stays whole
-    return;
-  }
+  });
 }
 
 class Relay {

@@ -15,12 +15,14 @@
 #include "node/logon_report.h"
 #include "node/logon_rules.h"
 #include "platform/ascii.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "runtime/caller_input.h"
 #include "runtime/colour_output.h"
 #include "runtime/shell_words.h"
 #include "runtime/system_error.h"
+#include "users/user_file_writes.h"
 #include "users/user_record.h"
 
 namespace qov::node {
@@ -107,11 +109,48 @@ std::string ReadHidden(std::size_t size) {
   return text;
 }
 
-std::string AskLine(std::string_view prompt, std::size_t size) {
+// A name as the caller types it, in the board's code page: a UTF-8
+// caller's letters (JÖRG) become the code page's bytes, a CP437 caller's
+// come as they are. Printable characters while there is room, BS rubs out a
+// whole character, RETURN ends it; the blanks around it are dropped.
+std::string AskName(std::string_view prompt, std::size_t size) {
   WriteCoded(prompt);
-  std::string text(platform::TrimBlanks(runtime::ReadLine(size)));
+  LineTerminal& line = Line();
+  std::string typed;   // as the terminal sent it
+  std::size_t characters = 0;
+  auto continuation = [&](char c) { return line.utf8() && (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+  for (;;) {
+    int key = runtime::ReadPlainKey();
+    if (key == '\r') break;
+    if (key == '\b') {
+      if (typed.empty()) continue;
+      while (!typed.empty() && continuation(typed.back())) typed.pop_back();
+      if (!typed.empty()) typed.pop_back();
+      --characters;
+      line.WriteRaw("\b \b");
+      continue;
+    }
+    if (key < 32 || key == 127 || key > 255) continue;
+    char c = static_cast<char>(key);
+    if (continuation(c)) {
+      // The rest of a character already counted.
+      if (typed.empty()) continue;
+      typed += c;
+      line.WriteRaw(std::string(1, c));
+      continue;
+    }
+    if (characters >= size) continue;
+    typed += c;
+    ++characters;
+    if (line.utf8()) {
+      line.WriteRaw(std::string(1, c));
+    } else {
+      runtime::PutChar(c);
+    }
+  }
   LineEnd();
-  return text;
+  std::string name = line.utf8() ? platform::Utf8ToCp437(typed) : typed;
+  return std::string(platform::TrimBlanks(name));
 }
 
 void ShowText(const std::string& file) {
@@ -130,51 +169,13 @@ void LogSystemError(const NodeConfig& config, std::string_view text, std::string
              runtime::SystemErrorLine("QOVNODE", runtime::FormatDate(), text, platform::InertText(object)));
 }
 
-std::optional<users::UserRecord> FindCaller(const NodeConfig& config, std::string_view wanted) {
+// The record the caller's name reaches, read without a lock in one pass
+// over the file.
+std::optional<users::UserRecord> FindCaller(const NodeConfig& config, std::string_view first,
+                                            std::string_view last) {
   auto file = users::UserFile::Open(users::UserFilePath(config.hostMainDir), false);
   if (!file) return std::nullopt;
-  users::UserRecord r;
-  std::string normal = NormalName(wanted);
-  while (file->Next(r)) {
-    if (NormalName(r.name) == normal) return r;
-  }
-  return std::nullopt;
-}
-
-// Sign-ups of all nodes one at a time, so two callers cannot take one name.
-class SignUpLock {
- public:
-  explicit SignUpLock(const std::string& nodeDir)
-      : file_(platform::OpenFile(nodeDir + "SIGNUP.LCK", platform::OpenMode::Append)) {
-    if (!file_) return;
-    flock l{};
-    l.l_type = F_WRLCK;
-    l.l_whence = SEEK_SET;
-    (void)fcntl(file_.fd(), F_SETLKW, &l);  // without the lock the name check still runs
-  }
-
- private:
-  platform::File file_;
-};
-
-// The new record, appended in one write at a record boundary.
-// The file holds the passwords as they are typed, so one made here is
-// readable by its owner only.
-bool AppendUser(const NodeConfig& config, const users::UserRecord& record) {
-  std::string path = users::UserFilePath(config.hostMainDir);
-  bool made = !platform::FileExists(path);
-  platform::File f = platform::OpenFile(path, platform::OpenMode::Append);
-  if (!f) return false;
-  if (made) (void)fchmod(f.fd(), 0600);  // a board that wants more sets it itself
-  std::optional<std::uint64_t> size = f.Size();
-  if (!size) return false;
-  std::string bytes(static_cast<std::size_t>((users::kUserRecordSize - *size % users::kUserRecordSize) %
-                                             users::kUserRecordSize),
-                    '\0');
-  std::uint8_t raw[users::kUserRecordSize];
-  users::EncodeUserRecord(record, raw);
-  bytes.append(reinterpret_cast<const char*>(raw), sizeof raw);
-  return f.Write(bytes);
+  return file->FindCaller(first, last);
 }
 
 enum class SignUp { Done, Again };
@@ -213,13 +214,15 @@ SignUp RunSignUp(const NodeConfig& config, const std::string& first, const std::
   r.hotKeys = hotKeys;
   platform::Date today = platform::Today();
   r.lastCallDate = platform::PackedDate::FromYmd(today.year, today.month, today.day);
-  SignUpLock lock(config.nodeDir);
-  if (FindCaller(config, r.name)) {
+  // The name is checked once more under the user file's lock, held only for
+  // that and the append.
+  users::AddOutcome added = users::AddUser(users::UserFilePath(config.hostMainDir), r);
+  if (added == users::AddOutcome::NameTaken) {
     WriteCoded("^X1That name was taken a moment ago.^C0");
     LineEnd();
     return SignUp::Again;
   }
-  if (!AppendUser(config, r)) {
+  if (added != users::AddOutcome::Added) {
     LogSystemError(config, "Unable to add a new caller to ", "USER.HST");
     WriteCoded("^X1Sorry, new callers cannot be added just now.^C0");
     LineEnd();
@@ -297,14 +300,14 @@ void RunLogon(const NodeConfig& config, const LogonPlace& place) {
   ShowText(config.welcomeText);
 
   for (int round = 0; round < kNameTries; ++round) {
-    std::string first = AskLine("^X3Your first name: ^C0", users::kNameSize);
+    std::string first = AskName("^X3Your first name: ^C0", users::kNameSize);
     if (first.empty()) continue;
-    std::string last = AskLine("^X3Your last name: ^C0", users::kNameSize);
+    std::string last = AskName("^X3Your last name: ^C0", users::kNameSize);
     ShellCaller caller;
     caller.colour = colour;
     caller.hostVersion = config.hostVersion;
     caller.node = place.node;
-    if (std::optional<users::UserRecord> r = FindCaller(config, first + " " + last)) {
+    if (std::optional<users::UserRecord> r = FindCaller(config, first, last)) {
       if (!CheckPassword(config, place, *r)) line.EndProgram();
       caller.name = r->name;
       caller.hotKeys = r->hotKeys;

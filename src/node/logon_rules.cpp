@@ -25,15 +25,6 @@ std::string TwoDigits(int n) {
 
 }  // namespace
 
-std::string NormalName(std::string_view name) {
-  std::string out;
-  for (char c : name) {
-    if (c == ' ') continue;
-    out += platform::AsciiUpper(c);
-  }
-  return out;
-}
-
 std::optional<std::string> SignUpNameProblem(std::string_view first, std::string_view last) {
   if (first.empty() || last.empty()) return "Please give a first and a last name.";
   if (first.size() + 1 + last.size() > kNameSize) return "That name is longer than 41 characters.";

@@ -1,5 +1,5 @@
-// The rules of a caller's logon that need no line: how names compare, which
-// names a new caller may take, the shell's words, the call log's lines and
+// The rules of a caller's logon that need no line: which names a new caller
+// may take, the shell's words, the call log's lines and
 // the terminal's answer to the cursor question.
 #pragma once
 
@@ -13,9 +13,6 @@
 #include "runtime/shell_words.h"
 
 namespace qov::node {
-
-// A name as logons compare it: upper case, every blank removed.
-std::string NormalName(std::string_view name);
 
 // Why a new caller may not take this first and last name, or nothing when
 // they are fine: one word each, both together (with the blank) at most 41

@@ -8,11 +8,6 @@ using qov::runtime::WriteShellWords;
 
 namespace {
 
-TEST(LogonRules, NamesCompareWithoutCaseAndBlanks) {
-  EXPECT_EQ(NormalName(" john  Smith "), "JOHNSMITH");
-  EXPECT_EQ(NormalName("JOHN SMITH"), NormalName("john smith"));
-}
-
 TEST(LogonRules, SignUpNames) {
   struct Row {
     std::string first, last;

@@ -1,5 +1,7 @@
 #include "platform/cp437.h"
 
+#include "platform/ascii.h"
+
 namespace qov::platform {
 namespace {
 
@@ -87,6 +89,54 @@ std::string Cp437ToUtf8(std::string_view bytes) {
     }
   }
   return out;
+}
+
+std::string Utf8ToCp437(std::string_view utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    auto lead = static_cast<unsigned char>(utf8[i]);
+    if (lead < 0x80) {
+      out += utf8[i++];
+      continue;
+    }
+    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    char32_t cp = length == 4 ? lead & 0x07 : length == 3 ? lead & 0x0F : lead & 0x1F;
+    bool whole = length > 1 && i + length <= utf8.size();
+    for (std::size_t k = 1; whole && k < length; ++k) {
+      auto next = static_cast<unsigned char>(utf8[i + k]);
+      if ((next & 0xC0) != 0x80) whole = false;
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    if (!whole) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    i += length;
+    char byte = '?';
+    for (int b = 128; b < 256; ++b) {
+      if (kGlyphs[b] == cp) {
+        byte = static_cast<char>(b);
+        break;
+      }
+    }
+    out += byte;
+  }
+  return out;
+}
+
+char Cp437Upper(char c) {
+  switch (static_cast<unsigned char>(c)) {
+    case 0x84: return '\x8E';  // ä
+    case 0x94: return '\x99';  // ö
+    case 0x81: return '\x9A';  // ü
+    case 0x82: return '\x90';  // é
+    case 0x86: return '\x8F';  // å
+    case 0x91: return '\x92';  // æ
+    case 0x87: return '\x80';  // ç
+    case 0xA4: return '\xA5';  // ñ
+    default: return AsciiUpper(c);
+  }
 }
 
 }  // namespace qov::platform

@@ -53,7 +53,10 @@ DropFileReading ParseDropFile(std::string_view bytes);
 // Reads and parses the drop file at a path (DOS or native form).
 DropFileReading ReadDropFile(std::string_view path);
 
-// The caller's real name split for the doors: the first word and the rest.
+// A caller's name split at its first blank: the first word and the rest (a
+// middle name stays with the last name), blanks around each dropped. The
+// one split of the suite: the drop files, the shell's words and the user
+// record's name rule all take it.
 struct SplitName {
   std::string first, last;
 };

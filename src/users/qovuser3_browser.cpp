@@ -7,6 +7,7 @@
 #include <span>
 
 #include "platform/ascii.h"
+#include "platform/file_lock.h"
 #include "platform/key_decoder.h"
 #include "platform/program_exit.h"
 #include "runtime/caller_input.h"
@@ -14,6 +15,7 @@
 #include "users/qovuser3_console.h"
 #include "users/qovuser3_record_line.h"
 #include "users/qovuser3_rewrite.h"
+#include "users/user_file_writes.h"
 #include "users/user_record.h"
 
 namespace qov::users {
@@ -104,6 +106,12 @@ class Browser {
     if (!file_) platform::ExitProgram(0);
   }
 
+  // A removal by another program (a purge from cron) renames a new file
+  // over the one held open: the browser goes on in the new one.
+  void FollowRename() {
+    if (!platform::StillNamedBy(file_->file(), path_)) Reopen();
+  }
+
   std::uint64_t Size() {
     auto size = file_->file().Size();
     return size ? *size : 0;
@@ -116,14 +124,23 @@ class Browser {
 
   // Reads the record at index_; a short read ends the program.
   void Load() {
+    FollowRename();
     if (!file_->SeekRecord(index_) || !file_->Next(record_)) platform::ExitProgram(0);
+    shown_ = record_;
   }
 
-  // A record that could not be written back is said so before the browser
-  // moves on.
+  // Only what the sysop changed goes back, into the record as it stands
+  // now: the front door may have written the last call meanwhile, or a
+  // purge moved the record. A record left unchanged is not written at all.
   void WriteBack() {
-    if (file_->RewriteLast(record_)) return;
-    Say(std::string(kClearLine) + "Unable to write " + path_ + ". Press any key.");
+    std::uint64_t at = index_;
+    UpdateOutcome outcome = WriteBackEdits(path_, shown_, record_, index_, &at);
+    if (outcome == UpdateOutcome::Written) index_ = at;
+    if (outcome == UpdateOutcome::Written || outcome == UpdateOutcome::Unchanged) return;
+    Say(std::string(kClearLine) +
+        (outcome == UpdateOutcome::NotFound ? ConsoleSafe(shown_.name) + " is no longer in " + path_
+                                            : "Unable to write " + path_) +
+        ". Press any key.");
     WaitAnyKey();
   }
 
@@ -194,6 +211,7 @@ class Browser {
 
   // The index of the first record whose name holds the search text.
   std::optional<std::uint64_t> Find() {
+    FollowRename();
     if (!file_->FindByName("*" + searchText_ + "*")) return std::nullopt;
     auto pos = file_->file().Position();
     if (!pos || *pos < kUserRecordSize) return std::nullopt;
@@ -215,20 +233,38 @@ class Browser {
   void Kill() {
     Say(std::string(kClearLine) + "Are you sure you want to Kill the user entry. Y/N ");
     if (WaitForKey("YN\r") != 'Y') return;
-    const std::uint64_t gone = index_;
     file_.reset();
+    // The user on display, wherever he stands now: a purge may have moved
+    // him since he was read.
+    std::optional<std::uint64_t> gone;
     RewriteOutcome outcome = RewriteUserFile(
-        path_, [gone](std::uint64_t i, const std::uint8_t*) { return i != gone; },
+        path_,
+        [&](std::uint64_t i, const std::uint8_t* bytes) {
+          if (gone || !SameUser(bytes, shown_)) return true;
+          gone = i;
+          return false;
+        },
         BreakDuringRewrite::Finish);
     if (outcome != RewriteOutcome::Replaced) EndIfStopped();
     Reopen();
     if (outcome != RewriteOutcome::Replaced) {
-      Say(std::string(kClearLine) + "Unable to remove the user entry. Press any key.");
+      Say(std::string(kClearLine) +
+          (outcome == RewriteOutcome::Unchanged ? ConsoleSafe(shown_.name) + " is no longer in " + path_
+                                                : std::string("Unable to remove the user entry")) +
+          ". Press any key.");
       WaitAnyKey();
-      file_->SeekRecord(index_ + 1);  // back behind the record on display
+      if (outcome == RewriteOutcome::Unchanged) {
+        std::uint64_t count = file_->Count();
+        if (count == 0) platform::ExitProgram(0);
+        index_ = std::min(index_, count - 1);
+        Load();
+      } else {
+        file_->SeekRecord(index_ + 1);  // back behind the record on display
+      }
       return;
     }
-    Say(std::string(kClearLine) + ConsoleSafe(record_.name) + " Killed!\r\n");
+    index_ = *gone;
+    Say(std::string(kClearLine) + ConsoleSafe(shown_.name) + " Killed!\r\n");
     EndIfStopped();
     std::uint64_t count = file_->Count();
     if (count == 0) {
@@ -276,7 +312,8 @@ class Browser {
   bool lineCommands_;
   std::string searchText_;
   std::optional<UserFile> file_;
-  UserRecord record_;
+  UserRecord record_;  // with the sysop's changes
+  UserRecord shown_;   // as it was read
   std::uint64_t index_ = 0;
   Direction direction_ = Direction::Forward;
 };

@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "platform/batch_run.h"
+#include "platform/file_lock.h"
 #include "platform/program_exit.h"
 #include "users/qovuser3_command_line.h"
 #include "users/qovuser3_console.h"
 #include "users/qovuser3_purge_rules.h"
 #include "users/qovuser3_record_line.h"
 #include "users/qovuser3_rewrite.h"
+#include "users/user_file_writes.h"
 #include "users/user_record.h"
 
 namespace qov::users {
@@ -61,13 +63,32 @@ void PurgeAsking(const std::string& path, std::int32_t limit) {
     if (!kill) {
       Say(" Not Killed.\r\n");
       ++index;
+      // A removal by another program meanwhile put a new file in place.
+      if (!platform::StillNamedBy(file->file(), path)) {
+        file = UserFile::Open(path);
+        if (file) file->SeekRecord(index);
+      }
       continue;
     }
     file.reset();
-    const std::uint64_t gone = index;
+    // The user the sysop saw, wherever he stands now, and only while he is
+    // still one to remove: he may have called meanwhile.
+    bool removed = false;
     RewriteOutcome outcome = RewriteUserFile(
-        path, [gone](std::uint64_t i, const std::uint8_t*) { return i != gone; },
+        path,
+        [&](std::uint64_t, const std::uint8_t* bytes) {
+          if (removed || !SameUser(bytes, record) || !Expired(LastCallDateOf(bytes), limit)) return true;
+          removed = true;
+          return false;
+        },
         BreakDuringRewrite::Finish);
+    if (outcome == RewriteOutcome::Unchanged) {
+      Say(" Not Killed.\r\n");
+      EndIfStopped();
+      file = UserFile::Open(path);
+      if (file) file->SeekRecord(++index);
+      continue;
+    }
     if (outcome != RewriteOutcome::Replaced) {
       // The removals confirmed before this one are saved.
       Say(" Not Killed.\r\n" + FailedRewriteText(path, "this user has not been removed"));

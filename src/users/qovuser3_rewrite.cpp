@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/program_exit.h"
 #include "users/user_record.h"
@@ -32,6 +33,10 @@ class BreakHold {
 };
 
 RewriteOutcome Copy(std::string_view path, const KeepRecord& keep, BreakDuringRewrite onBreak) {
+  // Held until the new file is in place: a sign-up or a last call written
+  // meanwhile would go into the old file and be lost with it.
+  pf::FileLock lock = pf::FileLock::Take(path);
+  if (!lock) return RewriteOutcome::Failed;
   pf::File source = pf::OpenFile(path, pf::OpenMode::Read);
   if (!source) return RewriteOutcome::Failed;
   pf::ReplaceFile target(path);

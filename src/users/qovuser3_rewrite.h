@@ -1,6 +1,8 @@
 // Removing users crash-safely: the user file is copied once, record by
 // record, into a temporary file beside it, leaving out the records to
-// remove; the copy is flushed to disk and renamed over the old file. A kill
+// remove; the copy is flushed to disk and renamed over the old file. The
+// file's lock is held from the first read to the rename, so no other
+// writer's change falls between them. A kill
 // at any moment leaves the old file or the new one, never a record torn,
 // doubled or lost, and the cost is one pass whatever the number removed.
 #pragma once
@@ -28,7 +30,7 @@ enum class BreakDuringRewrite {
 };
 
 // Rewrites the user file at path with the records keep() accepts, in their
-// order; a trailing piece shorter than a record is kept as it is. A break or
+// order, as the records stand under the lock; a trailing piece shorter than a record is kept as it is. A break or
 // hang-up during the copy is held until it is done; the caller says what
 // happened and then calls EndIfStopped().
 RewriteOutcome RewriteUserFile(std::string_view path, const KeepRecord& keep,

@@ -38,8 +38,11 @@ class RewriteTest : public ::testing::Test {
     s << f.rdbuf();
     return s.str();
   }
+  // The directory's entries but the user file's lock file, which stays.
   std::size_t Entries() {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {}));
+    std::size_t n = 0;
+    for (const auto& e : fs::directory_iterator(dir_)) n += e.path().filename() != ".USER.HST.lock";
+    return n;
   }
 
   qov::test::Board board_;

@@ -51,9 +51,21 @@ std::vector<UserRecord> ScanUserRecords(std::string_view bytes);
 // dir + "USER.HST" (a backslash added when dir does not end with one).
 std::string UserFilePath(std::string_view hostMainDir);
 
-// The pattern that finds a caller's own record: first name, "*", last name,
-// with any "*" or "?" inside the names matched literally.
-std::string CallerNamePattern(std::string_view firstName, std::string_view lastName);
+// How closely a stored name is the name a caller gives as his first and
+// last name (the last name may hold several words; either may be empty for
+// a name of one word). Both are compared with the blanks around them
+// dropped, every run of blanks as one blank and letters in upper case (the
+// accented letters of the code page too); "*" and "?" are plain characters.
+// The better match wins: a record of exactly the caller's name is his, even
+// behind one that his name is a shorter form of.
+enum class NameMatch {
+  None,
+  MiddleName,  // the first and last name as whole words, more words between
+  Joined,      // the same but for one blank (JOHNSMITH, ANN A SMITH for ANNA SMITH)
+  Exact,
+};
+NameMatch MatchCallerName(std::string_view stored, std::string_view firstName,
+                          std::string_view lastName);
 
 // The user file, opened for reading and writing (reading only when it cannot
 // be written), or for reading only.
@@ -70,6 +82,15 @@ class UserFile {
   // file is read in large blocks and each name looked at where it stands;
   // only the record found is decoded. The position is then just behind it.
   std::optional<UserRecord> FindFirst(const std::function<bool(std::string_view name)>& test);
+  // The first record from the start whose 73 bytes pass the test, the same
+  // way.
+  std::optional<UserRecord> FindRecord(const std::function<bool(const std::uint8_t* bytes)>& test);
+  // The record a caller's first and last name reach (MatchCallerName): the
+  // first of the best match in one pass over the file; the position is then
+  // just behind it.
+  std::optional<UserRecord> FindCaller(std::string_view firstName, std::string_view lastName);
+  // The same for a whole name, split at its first blank.
+  std::optional<UserRecord> FindCaller(std::string_view name);
   // The first record from the start whose name matches the wildcard
   // pattern; the position is then just behind it.
   std::optional<UserRecord> FindByName(std::string_view pattern);
@@ -81,11 +102,18 @@ class UserFile {
   [[nodiscard]] bool RemoveLast(UserRecord& record);
   // Whole records in the file.
   std::uint64_t Count();
+  // The index of the record just read.
+  std::optional<std::uint64_t> LastIndex();
   bool readOnly() const { return file_.readOnly(); }
   platform::File& file() { return file_; }
 
  private:
   explicit UserFile(platform::File file) : file_(std::move(file)) {}
+  // Gives rank() each whole record's bytes from the start, in large blocks;
+  // the first record of the highest rank is decoded and the position left
+  // behind it. A rank of best ends the scan at once.
+  std::optional<UserRecord> FindBest(const std::function<int(const std::uint8_t* bytes)>& rank,
+                                     int best);
   platform::File file_;
 };
 

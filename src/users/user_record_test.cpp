@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <vector>
 
 #include "harness/board.h"
 #include "platform/wildcard.h"
@@ -77,13 +79,6 @@ TEST(UserRecordTest, ScanIgnoresATrailingPiece) {
   EXPECT_EQ(ScanUserRecords(two.substr(0, 72)).size(), 0u);
 }
 
-TEST(UserRecordTest, CallerPatternTakesNamesLiterally) {
-  std::string p = CallerNamePattern("J*", "SM?TH");
-  EXPECT_TRUE(platform::WildcardMatch("J* SM?TH", p));
-  EXPECT_FALSE(platform::WildcardMatch("JOHN SMITH", p));
-  EXPECT_TRUE(platform::WildcardMatch("JOHN SMITH", CallerNamePattern("john", "smith")));
-}
-
 class UserFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -110,6 +105,78 @@ TEST_F(UserFileTest, FindByNameStopsAtTheFirstMatch) {
   bool found = true;
   EXPECT_FALSE(FindUser(UserFilePath(dir_.string() + "/none/"), "*", &found));
   EXPECT_FALSE(found);
+}
+
+// Which record a caller's first and last name reach: the first record of
+// the best match, found in one pass over the file.
+TEST_F(UserFileTest, TheRecordACallersNameReaches) {
+  const struct {
+    std::vector<std::string> records;  // in file order
+    std::string first, last;
+    std::string reached;  // empty: none
+  } cases[] = {
+      // His own record wins over one that his name is a shorter form of,
+      // wherever it stands; either stands in when there is no other.
+      {{"JOHN Q SMITH", "JOHNSMITH", "JOHN SMITH"}, "JOHN", "SMITH", "JOHN SMITH"},
+      {{"JOHN Q SMITH", "JOHNSMITH"}, "JOHN", "SMITH", "JOHNSMITH"},
+      {{"JOHN Q SMITH"}, "JOHN", "SMITH", "JOHN Q SMITH"},
+      {{"JOHN SMITH", "JOHN Q SMITH"}, "JOHN", "Q SMITH", "JOHN Q SMITH"},
+      {{"JOHN SMITH"}, "JOHNSMITH", "", "JOHN SMITH"},
+      {{"ANN A SMITH", "ANNA SMITH"}, "ANNA", "SMITH", "ANNA SMITH"},
+      {{"ANN A SMITH", "ANNA SMITH"}, "ANN", "A SMITH", "ANN A SMITH"},
+      {{"ANNA SMITH"}, "ANN", "SMITH", ""},
+      // A last name of several words; blanks and case do not count.
+      {{"JAN VAN BERG", "JAN VAN DER BERG"}, "JAN", "VAN DER BERG", "JAN VAN DER BERG"},
+      {{"JAN VAN DER BERG"}, "jan", "van  der berg", "JAN VAN DER BERG"},
+      {{"JAN VAN DER BERG"}, "JAN", "BERG", "JAN VAN DER BERG"},
+      {{" JOHN  SMITH "}, "  john", "Smith ", " JOHN  SMITH "},
+      {{"J\x99RG M\x9ALLER"}, "j\x94rg", "m\x81ller", "J\x99RG M\x9ALLER"},
+      // Only whole words: never a part of a stored word.
+      {{"JOHNNY SMITH", "JOHN BLACKSMITH", "JOHN SMITHSON"}, "JOHN", "SMITH", ""},
+      // A name of one word.
+      {{"CHER BONO", "CHER"}, "CHER", "", "CHER"},
+      {{"CHER"}, "", "CHER", "CHER"},
+      {{"ANNA BROWN"}, "ANNA", "", ""},
+      // Marks that act as wildcards elsewhere are plain characters here.
+      {{"JOHN SMITH", "J* SMITH"}, "J*", "SMITH", "J* SMITH"},
+      {{"JOHN SMITH"}, "?OHN", "SMITH", ""},
+      {{"JOHN SMITH"}, "", "", ""},
+  };
+  for (const auto& c : cases) {
+    std::string bytes;
+    for (std::size_t k = 0; k < c.records.size(); ++k) {
+      bytes += RecordBytes(c.records[k], static_cast<std::uint8_t>(k), 0);
+    }
+    WriteFile(bytes);
+    auto file = UserFile::Open(path_, false);
+    ASSERT_TRUE(file);
+    std::optional<UserRecord> found = file->FindCaller(c.first, c.last);
+    EXPECT_EQ(found ? found->name : "", c.reached) << c.first << "|" << c.last;
+    if (found) {
+      // The position is behind the record found.
+      std::size_t index = static_cast<std::size_t>(found->validationLevel);
+      EXPECT_EQ(file->LastIndex(), index) << c.first << "|" << c.last;
+    }
+  }
+}
+
+// The file is read in blocks: a record on either side of a block's end is
+// found, the exact one also behind a looser one in an earlier block, and a
+// torn record at the end of the file is no user.
+TEST_F(UserFileTest, TheCallersRecordInALargeFile) {
+  std::string bytes;
+  for (int i = 0; i < 2000; ++i) bytes += RecordBytes("USER" + std::to_string(i) + " X", 0, 0);
+  bytes.replace(10 * kUserRecordSize, kUserRecordSize, RecordBytes("USER1999 Q X", 1, 0));
+  WriteFile(bytes);
+  auto file = UserFile::Open(path_, false);
+  for (const char* first : {"USER895", "USER896", "USER1999"}) {
+    std::optional<UserRecord> found = file->FindCaller(first, "X");
+    ASSERT_TRUE(found) << first;
+    EXPECT_EQ(found->name, std::string(first) + " X");
+  }
+  WriteFile(bytes.substr(0, bytes.size() - 1));
+  file = UserFile::Open(path_, false);
+  EXPECT_EQ(file->FindCaller("USER1999", "X")->name, "USER1999 Q X");
 }
 
 TEST_F(UserFileTest, RewriteInPlaceKeepsTheRest) {

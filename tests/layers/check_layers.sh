@@ -22,13 +22,14 @@ allowed() {
     finder) echo "$programs users/user_record.h" ;;
     # The file viewer adds its results to the finder's mailbag.
     viewer) echo "$programs finder/mailbag.h" ;;
-    # The message tool validates users by their record and edits fields
-    # with the user tool's field line editor.
-    messages) echo "$programs users/user_record.h users/field_editor.h" ;;
+    # The message tool validates users by their record (and raises a level
+    # through its locked writes) and edits fields with the user tool's field
+    # line editor.
+    messages) echo "$programs users/user_record.h users/user_file_writes.h users/field_editor.h" ;;
     # The file list editor edits descriptions with the same line editor.
     filelist) echo "$programs users/field_editor.h" ;;
     # The front door checks callers against their records and signs new ones up.
-    node) echo "$programs users/user_record.h" ;;
+    node) echo "$programs users/user_record.h users/user_file_writes.h" ;;
     menu | users | bulletins | converter | typer | launcher | datecheck) echo "$programs" ;;
     *) return 1 ;;
   esac
