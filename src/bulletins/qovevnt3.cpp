@@ -83,6 +83,7 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
 
 int Main(int argc, char** argv) {
   HandleStandardOptions(argc, argv, kInfo);
+  StartConsole();
   SetBreakPolicy(BreakPolicy::Exit);
   ConsoleWrite("\r\nQOVEVNT3 V3.55\r\n");
   std::vector<std::string> words = CommandWords(argc, argv);

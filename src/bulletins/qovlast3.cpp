@@ -186,6 +186,7 @@ void WriteBulletin(const Options& o, const LastCall& call) {
 
 int Main(int argc, char** argv) {
   HandleStandardOptions(argc, argv, kInfo);
+  StartConsole();
   SetBreakPolicy(BreakPolicy::Ignore);
   ConsoleWrite("QOVLAST3 v3.56" + kLine);
   Options o = ReadCommandLine(CommandWords(argc, argv));

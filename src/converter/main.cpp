@@ -123,6 +123,7 @@ class ConvertTerminal final : public Terminal {
 
 [[noreturn]] void Run(int argc, char** argv) {
   platform::HandleStandardOptions(argc, argv, kInfo);
+  platform::StartConsole();
   platform::SetBreakPolicy(platform::BreakPolicy::Exit);
   SetSystemErrorStyle({"QOVATYP3", "^X1", "^C0", ""});
   SetErrorLogging(false);

@@ -16,6 +16,7 @@ constexpr qov::platform::ProgramInfo kInfo{"dagvisor", "DAGVISOR V1.00",
 int main(int argc, char** argv) {
   using namespace qov;
   platform::HandleStandardOptions(argc, argv, kInfo);
+  platform::StartConsole();
   platform::SetBreakPolicy(platform::BreakPolicy::Exit);
   datecheck::Moment now = datecheck::ClockNow();
   int code = datecheck::RunChecker(datecheck::Checker::Dagvisor,

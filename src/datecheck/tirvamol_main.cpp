@@ -17,6 +17,7 @@ constexpr qov::platform::ProgramInfo kInfo{"tirvamol", "TIRVAMOL V1.00",
 int main(int argc, char** argv) {
   using namespace qov;
   platform::HandleStandardOptions(argc, argv, kInfo);
+  platform::StartConsole();
   platform::SetBreakPolicy(platform::BreakPolicy::Exit);
   datecheck::Moment now = datecheck::ClockNow();
   int code = datecheck::RunChecker(datecheck::Checker::Tirvamol,

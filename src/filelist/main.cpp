@@ -57,6 +57,7 @@ void LoadEntries(fl::FileList& list, const fl::ListSettings& settings) {
 
 int main(int argc, char** argv) {
   pf::HandleStandardOptions(argc, argv, kInfo);
+  pf::StartConsole();
   pf::SetBreakPolicy(pf::BreakPolicy::Exit);
   pf::UseLocalTerminal();
   fl::CommandLineResult command = fl::ParseCommandLine(pf::CommandWords(argc, argv), fl::DiskProbe());

@@ -1,6 +1,7 @@
 // QOVFIND3: the file finder door.
 #include "finder/finder_door.h"
 #include "platform/batch_run.h"
+#include "platform/console.h"
 #include "platform/program_exit.h"
 #include "platform/system.h"
 
@@ -29,6 +30,7 @@ constexpr qov::platform::ProgramInfo kInfo{
 
 int main(int argc, char** argv) {
   qov::platform::HandleStandardOptions(argc, argv, kInfo);
+  qov::platform::StartConsole();
   qov::finder::RunFinder(qov::platform::ArgumentWords(argc, argv));
   qov::platform::ExitProgram(0);
 }

@@ -42,6 +42,7 @@ constexpr ProgramInfo kInfo{
 
 int main(int argc, char** argv) {
   HandleStandardOptions(argc, argv, kInfo);
+  StartConsole();
   SetBreakPolicy(BreakPolicy::Exit);
   ConsoleWrite("QOVI3 3.02\r\nPlease wait..");
   // The host is the sysop's program, started on the sysop's own console.

@@ -36,6 +36,7 @@ constexpr platform::ProgramInfo kInfo{
 
 int main(int argc, char** argv) {
   platform::HandleStandardOptions(argc, argv, kInfo);
+  platform::StartConsole();
   runtime::InstallBreakFlagHandler();
   // The caller's line is raw from the first byte written.
   platform::EnterRawMode();

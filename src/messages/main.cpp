@@ -116,6 +116,7 @@ void VisitArea(Tool& tool) {
 
 int main(int argc, char** argv) {
   pf::HandleStandardOptions(argc, argv, kProgramInfo);
+  pf::StartConsole();
   pf::SetBreakPolicy(pf::BreakPolicy::Ignore);
   pf::UseLocalTerminal();
   pf::StartScreen();

@@ -28,6 +28,7 @@
 #include "platform/files.h"
 #include "platform/key_decoder.h"
 #include "platform/program_exit.h"
+#include "platform/signal_wait.h"
 #include "platform/system.h"
 
 namespace qov::platform {
@@ -80,9 +81,15 @@ bool HasUtf8(std::string_view value) {
   return upper.find("UTF-8") != std::string::npos || upper.find("UTF8") != std::string::npos;
 }
 
-void OnHangup(int) { hangup = 1; }
+void OnHangup(int) {
+  hangup = 1;
+  WakeWaits();
+}
 
-void OnResize(int) { resized = 1; }
+void OnResize(int) {
+  resized = 1;
+  WakeWaits();
+}
 
 void OnInterrupt(int) {
   if (breakPolicy == static_cast<int>(BreakPolicy::Exit)) {
@@ -95,6 +102,7 @@ void OnInterrupt(int) {
     _exit(breakExitCode);
   }
   if (breakPolicy == static_cast<int>(BreakPolicy::Flag)) breakFlag = 1;
+  WakeWaits();
 }
 
 void InstallSignals() {
@@ -115,15 +123,9 @@ Console& C() {
     c.initialised = true;
     c.utf8 = GetEnv("QOV_CHARSET") == "utf-8" || GetEnv("QOV_CHARSET") == "UTF-8";
     c.stdinTty = isatty(0);
-    InstallSignals();
-    SetInterruptedCallHook(&EndIfHangupPending);
   }
   return c;
 }
-
-// The signal handlers are in place before main runs, so a hang-up that
-// comes before the first output or key still ends the program its own way.
-const bool consoleReady = (C(), true);
 
 // The caller is gone: end on the normal path.
 [[noreturn]] void HangUp() { ExitProgram(hangupExitCode); }
@@ -134,8 +136,18 @@ void CheckHangup() {
   if (hangup && !ExitInProgress()) HangUp();
 }
 
+// A terminal that takes nothing (its output stopped) holds the write; the
+// wait for room watches for a hang-up, after which a terminal gets a short
+// while to take the last output (the restored screen) before it is lost.
+constexpr int kLastOutputMs = 500;
+
 bool WriteAll(int fd, const char* p, std::size_t n) {
   while (n > 0) {
+    WaitResult room;
+    while ((room = WaitForDescriptor(fd, POLLOUT, hangup ? kLastOutputMs : -1)) ==
+           WaitResult::Woken) {
+    }
+    if (room == WaitResult::TimedOut) return false;
     ssize_t done = ::write(fd, p, n);
     if (done < 0) {
       // A hang-up while the reader does not take the output: it is lost.
@@ -162,14 +174,12 @@ void BreakEvent() {
 // (a caller who types "FS" and a search text gets the door's search).
 bool ReadInput(int timeoutMs) {
   Console& c = C();
-  struct pollfd pfd{0, POLLIN, 0};
-  int rc = ::poll(&pfd, 1, timeoutMs);
-  if (rc < 0) {
-    if (errno == EINTR) return false;
+  WaitResult r = WaitForDescriptor(0, POLLIN, timeoutMs);
+  if (r == WaitResult::Woken || r == WaitResult::TimedOut) return false;
+  if (r == WaitResult::Failed) {
     c.inputEnded = true;
     return true;
   }
-  if (rc == 0) return false;
   unsigned char buf[1];
   ssize_t got = ::read(0, buf, sizeof buf);
   if (got < 0 && (errno == EINTR || errno == EAGAIN)) return false;
@@ -292,7 +302,6 @@ void UseLocalTerminal() {
 }
 
 void SetBreakPolicy(BreakPolicy policy) {
-  C();
   breakPolicy = static_cast<int>(policy);
 }
 
@@ -313,7 +322,6 @@ void SetBreakFlag(bool value) { breakFlag = value ? 1 : 0; }
 void SetKeyWaitHook(void (*hook)()) { keyWaitHook = hook; }
 
 void SetKeyHold(bool (*held)()) {
-  C();
   keyHold = held;
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
@@ -448,14 +456,18 @@ void LeaveRawMode() {
   rawActive = 0;
 }
 
-bool HangupPending() {
-  C();
-  return hangup != 0;
-}
+bool HangupPending() { return hangup != 0; }
 
-void EndIfHangupPending() {
+void EndIfHangupPending() { CheckHangup(); }
+
+void StartConsole() {
+  static bool started = false;
+  if (started) return;
+  started = true;
   C();
-  CheckHangup();
+  StartWaitWakeups();
+  InstallSignals();
+  SetInterruptedCallHook(&EndIfHangupPending);
 }
 
 }  // namespace qov::platform

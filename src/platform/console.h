@@ -11,7 +11,10 @@
 //
 // The caller hanging up (end of input, an input error, a failed write,
 // SIGHUP or SIGTERM) ends the program through ExitProgram (exit code 0
-// unless set), so the normal clean-up handlers run.
+// unless set), so the normal clean-up handlers run. The signal handling
+// comes with StartConsole, which every program that talks to a caller or a
+// sysop calls first thing in main; a program that links the console without
+// it (the front door) keeps its own.
 #pragma once
 
 #include <string_view>
@@ -108,6 +111,12 @@ void PushInput(std::string_view bytes);
 void EnterRawMode();
 void LeaveRawMode();
 bool RawModeActive();
+
+// Installs the console's signal handling: SIGHUP and SIGTERM end the
+// program on its normal path, SIGINT follows the break policy, SIGPIPE is
+// ignored (a failed write is the hang-up), and every wait of the program
+// wakes on them. A second call does nothing.
+void StartConsole();
 
 // True when SIGHUP or SIGTERM arrived; long loops may test it.
 bool HangupPending();

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 
 #include "platform/decimal.h"
 #include "platform/dos_path.h"
+#include "platform/signal_wait.h"
 #include "platform/wildcard.h"
 
 namespace qov::platform {
@@ -55,6 +57,29 @@ std::function<void()> takeBackHook;
 // it here; any other one lets the call be tried again.
 void Interrupted() {
   if (interruptedCall) interruptedCall();
+}
+
+// Takes the exclusive lock on a file: at once when it is free, else on the
+// worker thread of the waits, so that a hang-up ends the wait however soon
+// before it the signal came. 0 or -1 with errno.
+int LockExclusive(int fd) {
+  int rc;
+  while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) Interrupted();
+  if (rc == 0 || errno != EWOULDBLOCK) return rc;
+  return static_cast<int>(WaitForBlockingCall(
+      [fd]() -> long {
+        int r;
+        while ((r = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        return r;
+      },
+      &Interrupted));
+}
+
+// Waits until a descriptor that would block (a FIFO, a device) is ready;
+// a signal that ends the program ends it here.
+void WaitReady(int fd, short events) {
+  while (WaitForDescriptor(fd, events, -1) == WaitResult::Woken) Interrupted();
 }
 
 // One write through the test seam: at the file's position, or at offset at
@@ -127,6 +152,32 @@ bool CopyBytes(int from, int to, off_t at, std::uint64_t n, off_t& out) {
   return true;
 }
 
+// Opens a file. One that is no regular file or directory (a FIFO whose
+// other end is not open yet, a line that waits for its carrier) may hold
+// the open for any time: it is opened on the worker thread of the waits and
+// then made non-blocking, so that its reads and writes wait in the same way.
+int OpenWaiting(const std::string& path, int flags) {
+  struct stat st;
+  int fd;
+  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
+    while ((fd = ::open(path.c_str(), flags, 0666)) < 0 && errno == EINTR) Interrupted();
+    return fd;
+  }
+  fd = static_cast<int>(WaitForBlockingCall(
+      [path, flags]() -> long {
+        int r;
+        while ((r = ::open(path.c_str(), flags, 0666)) < 0 && errno == EINTR) {
+        }
+        return r;
+      },
+      &Interrupted));
+  if (fd >= 0) {
+    int was = ::fcntl(fd, F_GETFL);
+    if (was >= 0) ::fcntl(fd, F_SETFL, was | O_NONBLOCK);
+  }
+  return fd;
+}
+
 std::string Native(std::string_view dosPath) {
   std::optional<std::string> p = ResolvePath(dosPath);
   return p ? *p : std::string();
@@ -168,6 +219,10 @@ long File::Read(void* buf, std::size_t n) {
       Interrupted();
       continue;
     }
+    if (errno == EAGAIN) {
+      WaitReady(fd_, POLLIN);
+      continue;
+    }
     error_ = errno;
     return -1;
   }
@@ -189,11 +244,7 @@ bool File::ReadExact(void* buf, std::size_t n) {
 // knowing that no other appender of the suite has put anything behind it.
 bool File::Write(const void* buf, std::size_t n) {
   bool locked = false;
-  if (append_ && n > 0) {
-    int rc;
-    while ((rc = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) Interrupted();
-    locked = rc == 0;
-  }
+  if (append_ && n > 0) locked = LockExclusive(fd_) == 0;
   const auto* p = static_cast<const char*>(buf);
   std::size_t written = 0;
   bool ok = true;
@@ -202,6 +253,10 @@ bool File::Write(const void* buf, std::size_t n) {
     if (done < 0) {
       if (errno == EINTR) {
         Interrupted();
+        continue;
+      }
+      if (errno == EAGAIN) {
+        WaitReady(fd_, POLLOUT);
         continue;
       }
       error_ = errno;
@@ -300,10 +355,9 @@ File OpenFile(std::string_view dosPath, OpenMode mode) {
     case OpenMode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
     case OpenMode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
   }
-  int fd;
-  while ((fd = ::open(native->c_str(), flags, 0666)) < 0 && errno == EINTR) Interrupted();
+  int fd = OpenWaiting(*native, flags);
   if (fd < 0 && mode == OpenMode::ReadWriteOrRead && (errno == EACCES || errno == EROFS)) {
-    fd = ::open(native->c_str(), O_RDONLY | O_CLOEXEC);
+    fd = OpenWaiting(*native, O_RDONLY | O_CLOEXEC);
     readOnly = true;
   }
   if (fd < 0) {
@@ -615,9 +669,7 @@ std::optional<std::uint64_t> AppendWholeFile(std::string_view dosPath, File& sou
     file = File(fd, *native, false);
   }
   if (!file) return std::nullopt;
-  int rc;
-  while ((rc = ::flock(file.fd(), LOCK_EX)) != 0 && errno == EINTR) Interrupted();
-  if (rc != 0 || ::fstat(file.fd(), &st) != 0) {
+  if (LockExclusive(file.fd()) != 0 || ::fstat(file.fd(), &st) != 0) {
     lastOpenError = errno;
     return std::nullopt;
   }

@@ -1,18 +1,21 @@
 #include "platform/process.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <strings.h>
 
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/program_exit.h"
+#include "platform/signal_wait.h"
 #include "platform/system.h"
 
 extern char** environ;
@@ -32,26 +35,36 @@ bool HasDosProgramExtension(std::string_view name) {
   return strncasecmp(ext.data(), ".EXE", 4) == 0 || strncasecmp(ext.data(), ".COM", 4) == 0;
 }
 
+constexpr int kChildGraceMs = 1000;
+
 // Waits for the child. When the caller hangs up meanwhile (SIGHUP or
 // SIGTERM to this program alone, as a host may send it), the child gets the
 // SIGHUP too, and SIGKILL if it is still there a second later, so that the
-// program can end and leave nothing running.
+// program can end and leave nothing running. The child's end is watched
+// through a descriptor, in the same wait as the hang-up.
 void WaitForChild(pid_t pid, int& status) {
+  int watch = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
   bool told = false;
-  auto killAt = std::chrono::steady_clock::now();
-  for (;;) {
-    pid_t done = waitpid(pid, &status, HangupPending() ? WNOHANG : 0);
-    if (done == pid || (done < 0 && errno != EINTR)) return;
-    if (!HangupPending()) continue;
-    auto now = std::chrono::steady_clock::now();
-    if (!told) {
-      ::kill(pid, SIGHUP);
-      told = true;
-      killAt = now + std::chrono::seconds(1);
-    } else if (now >= killAt) {
-      ::kill(pid, SIGKILL);
+  long long killAt = 0;
+  while (watch >= 0) {
+    int timeout = -1;
+    if (HangupPending()) {
+      if (!told) {
+        ::kill(pid, SIGHUP);
+        told = true;
+        killAt = SteadyMs() + kChildGraceMs;
+      }
+      timeout = static_cast<int>(std::max(0LL, killAt - SteadyMs()));
     }
-    SleepMs(10);
+    WaitResult r = WaitForDescriptor(watch, POLLIN, timeout);
+    if (r == WaitResult::Ready || r == WaitResult::Failed) break;
+    if (r == WaitResult::TimedOut) {
+      ::kill(pid, SIGKILL);
+      break;
+    }
+  }
+  if (watch >= 0) ::close(watch);
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
 }
 
@@ -60,15 +73,15 @@ std::optional<int> SpawnAndWait(const std::string& file, const std::vector<std::
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
-  // This program ignores SIGPIPE, and an ignored signal stays ignored
-  // across exec: the child gets the default action back.
+  // The child starts with the signals as this program found them: its
+  // mask, and the default action for what this program ignores itself
+  // (SIGPIPE; an ignored signal stays ignored across exec).
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+  ChildSignals signals = ChildSignalSettings();
+  posix_spawnattr_setsigdefault(&attr, &signals.defaults);
+  posix_spawnattr_setsigmask(&attr, &signals.mask);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   RunBeforeChild();
   pid_t pid;
   int rc = posix_spawn(&pid, file.c_str(), nullptr, &attr, args.data(), environ);

@@ -1,6 +1,7 @@
 #include "platform/process.h"
 
 #include "harness/board.h"
+#include "platform/console.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -68,14 +69,26 @@ TEST_F(ProcessTest, ScriptRunsThroughTheInterpreterWithWords) {
 }
 
 // The programs ignore SIGPIPE themselves (a caller's dropped line is seen
-// as a failed write); a child starts with the default action again.
-TEST_F(ProcessTest, ChildStartsWithSigpipeAtItsDefault) {
-  Script("pipe", "kill -PIPE $$\nexit 0\n");
-  void (*was)(int) = signal(SIGPIPE, SIG_IGN);
+// as a failed write) and may block signals around their work; a child
+// starts with the default action and the mask the program started with.
+TEST_F(ProcessTest, ChildStartsWithTheSignalsTheProgramFound) {
+  StartConsole();
+  Script("pipe", "grep -E '^Sig(Blk|Ign)' /proc/$$/status > sig.out\nkill -PIPE $$\nexit 0\n");
+  sigset_t term, was;
+  sigemptyset(&term);
+  sigaddset(&term, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &term, &was);
   auto rc = RunProgram("PIPE", {});
-  signal(SIGPIPE, was);
+  pthread_sigmask(SIG_SETMASK, &was, nullptr);
   ASSERT_TRUE(rc);
   EXPECT_EQ(*rc, 128 + SIGPIPE);
+  std::string sig = Read("sig.out");
+  auto mask = [&](const std::string& name) {
+    std::size_t at = sig.find(name + ":\t");
+    return at == std::string::npos ? ~0ULL : std::stoull(sig.substr(at + name.size() + 2, 16), nullptr, 16);
+  };
+  EXPECT_EQ(mask("SigBlk") & (1ULL << (SIGTERM - 1)), 0u) << sig;
+  EXPECT_EQ(mask("SigIgn") & (1ULL << (SIGPIPE - 1)), 0u) << sig;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 namespace pf = qov::platform;
 
 int main(int argc, char** argv) {
+  pf::StartConsole();
   pf::SetBreakPolicy(pf::BreakPolicy::Exit);
   pf::StartScreen();
   const unsigned char frame = pf::Attribute(pf::kWhite, pf::kBlue);

@@ -104,6 +104,12 @@ int DayOfWeek(int year, int month, int day) {
   return (year + year / 4 - year / 100 + year / 400 + offset[month - 1] + day) % 7;
 }
 
+long long SteadyMs() {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
+}
+
 void SleepMs(int milliseconds) {
   if (milliseconds <= 0) return;
   struct timespec ts{milliseconds / 1000, (milliseconds % 1000) * 1000000L};

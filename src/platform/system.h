@@ -40,6 +40,8 @@ Date Today();
 TimeOfDay Now();
 // The day of the week (0 Sunday) of a date of the Gregorian calendar.
 int DayOfWeek(int year, int month, int day);
+// Milliseconds on a clock that only goes forward (for deadlines).
+long long SteadyMs();
 // Sleeps, without spinning.
 void SleepMs(int milliseconds);
 

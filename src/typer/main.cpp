@@ -45,6 +45,7 @@ void Usage() {
 
 int main(int argc, char** argv) {
   pf::HandleStandardOptions(argc, argv, kInfo);
+  pf::StartConsole();
   pf::SetBreakPolicy(pf::BreakPolicy::Exit);
   pf::UseLocalTerminal();
   std::vector<std::string> args(argv + 1, argv + argc);

@@ -49,6 +49,7 @@ std::optional<std::string> HostMainDirectory() {
 
 int main(int argc, char** argv) {
   platform::HandleStandardOptions(argc, argv, users::kProgramInfo);
+  platform::StartConsole();
   platform::SetBreakPolicy(platform::BreakPolicy::Exit);
   platform::UseLocalTerminal();
   users::Say("\r\nQOVUSER3 V3.56\r\n\r\n");

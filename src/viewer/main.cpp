@@ -1,5 +1,6 @@
 // QOVVIEW3: the file viewer door.
 #include "platform/batch_run.h"
+#include "platform/console.h"
 #include "platform/program_exit.h"
 #include "platform/system.h"
 #include "viewer/viewer_door.h"
@@ -26,6 +27,7 @@ constexpr qov::platform::ProgramInfo kInfo{
 
 int main(int argc, char** argv) {
   qov::platform::HandleStandardOptions(argc, argv, kInfo);
+  qov::platform::StartConsole();
   qov::viewer::RunViewer(qov::platform::ArgumentWords(argc, argv));
   qov::platform::ExitProgram(0);
 }

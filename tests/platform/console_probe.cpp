@@ -10,6 +10,7 @@
 using namespace qov::platform;
 
 int main(int argc, char** argv) {
+  StartConsole();
   bool watch = argc > 1 && std::string(argv[1]) == "watch";
   bool exitOnBreak = argc > 1 && std::string(argv[1]) == "exit";
   SetBreakPolicy(exitOnBreak ? BreakPolicy::Exit : BreakPolicy::Flag);
