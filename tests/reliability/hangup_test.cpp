@@ -7,8 +7,11 @@
 // it found. While it waits at the prompt it must use no CPU.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -393,6 +396,85 @@ TEST_P(BlockedOpen, HangupEndsTheProgram) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, BlockedOpen, ::testing::Values(SIGHUP, SIGTERM),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// A hang-up in the instant before a wait begins: the preloaded library
+// sends the signal just before the program blocks (for its first key, in
+// an open, in a lock wait), after it last looked at its flags. The program
+// must end at once, with its usual clean-up.
+struct Gap {
+  std::string name;
+  std::function<void(const Board&)> build;
+  std::vector<std::string> argv;
+  std::string keys;
+  std::string call;  // poll, open or flock
+  std::string path;  // for open: how the path ends
+  bool pty = false;
+  std::function<void(const Board&)> check;  // what must be as it was
+};
+
+void PrintTo(const Gap& g, std::ostream* os) { *os << g.name; }
+
+std::vector<Gap> Gaps() {
+  const std::vector<std::string> john{"qovfind3", "FJOHN", "LSMITH", "HY"};
+  auto news = [](const Board& b) { b.WriteText("NEWS.TXT", Numbered(45)); };
+  auto fifo = [](const Board& b) { ASSERT_EQ(mkfifo(b.Path("NEWS.TXT").c_str(), 0600), 0); };
+  std::vector<Gap> g;
+  g.push_back({"DoorKeyWait", FinderBoard, john, "", "poll", "", true, nullptr});
+  g.push_back({"ToolKeyWait", UserBoard, {"qovuser3"}, "", "poll", "", true, nullptr});
+  g.push_back({"MorePrompt", news, {"qovatyp3", "NEWS.TXT", ".", "CN"}, "", "poll", "", true, nullptr});
+  g.push_back({"FifoOpen", fifo, {"qovtype3", "NEWS.TXT"}, "", "open", "NEWS.TXT", false, nullptr});
+  // The mailbag is locked by another node for as long as the test runs.
+  g.push_back({"LockWait", FinderBoard, john, "SREADME\r!\rQ", "flock", "", false, [](const Board& b) {
+                 EXPECT_EQ(b.Read("MAILBAG.MSG"), "earlier\r\n") << "the mailbag was changed";
+               }});
+  return g;
+}
+
+class SignalInTheGap : public ::testing::TestWithParam<Gap> {};
+
+TEST_P(SignalInTheGap, EndsAtOnceWithItsCleanUp) {
+  const Gap& g = GetParam();
+  for (int sig : {SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(sigabbrev_np(sig));
+    Board b;
+    g.build(b);
+    int lock = -1;
+    if (g.call == "flock") {
+      b.WriteBytes("MAILBAG.MSG", "earlier\r\n");
+      lock = ::open(b.Path("MAILBAG.MSG").c_str(), O_RDWR | O_CLOEXEC);
+      ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    }
+    Snapshot before = TakeSnapshot(b.dir());
+    Child c;
+    Child::Options o;
+    o.argv = g.argv;
+    o.cwd = b.dir();
+    o.pty = g.pty;
+    o.env = {{"PATH", b.dir() + ":/usr/bin:/bin"}, {"TERM", "xterm"},
+             {"LD_PRELOAD", QOV_SIGNAL_GAP_LIB}, {"QOV_GAP_CALL", g.call},
+             {"QOV_GAP_SIGNAL", std::to_string(sig)}, {"QOV_GAP_PATH", g.path}};
+    ASSERT_TRUE(c.Start(o));
+    c.Send(g.keys);
+    std::optional<int> code = c.Wait();
+    if (lock >= 0) ::close(lock);
+    ASSERT_TRUE(code.has_value()) << "still waiting after the signal; output:\n" << c.output();
+    EXPECT_EQ(*code, 0) << c.output();
+    if (g.pty) {
+      c.DrainOutput();
+      std::optional<termios> now = c.TerminalModes();
+      ASSERT_TRUE(now.has_value());
+      EXPECT_EQ(now->c_lflag, c.startModes().c_lflag) << "terminal left raw";
+    }
+    EXPECT_TRUE(test::WaitUntil([&] { return SessionProcesses(c.pid()).empty(); })) << "processes left";
+    for (const auto& [rel, bytes] : TakeSnapshot(b.dir())) {
+      EXPECT_TRUE(before.count(rel)) << "left behind: " << rel;
+    }
+    if (g.check) g.check(b);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, SignalInTheGap, ::testing::ValuesIn(Gaps()),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace qov::sweep
