@@ -1,7 +1,6 @@
 #include "platform/file_lock.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,11 +67,7 @@ FileLock FileLock::Lock(std::string_view dosPath, bool wait) {
     ::close(fd);
     return lock;
   }
-  int rc;
-  while ((rc = ::flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-    InterruptedSystemCall();
-  }
-  if (rc != 0) {
+  if (LockExclusive(fd, wait) != 0) {
     lock.error_ = errno;
     ::close(fd);
     return lock;

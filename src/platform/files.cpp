@@ -59,23 +59,6 @@ void Interrupted() {
   if (interruptedCall) interruptedCall();
 }
 
-// Takes the exclusive lock on a file: at once when it is free, else on the
-// worker thread of the waits, so that a hang-up ends the wait however soon
-// before it the signal came. 0 or -1 with errno.
-int LockExclusive(int fd) {
-  int rc;
-  while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) Interrupted();
-  if (rc == 0 || errno != EWOULDBLOCK) return rc;
-  return static_cast<int>(WaitForBlockingCall(
-      [fd]() -> long {
-        int r;
-        while ((r = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
-        }
-        return r;
-      },
-      &Interrupted));
-}
-
 // Waits until a descriptor that would block (a FIFO, a device) is ready;
 // a signal that ends the program ends it here.
 void WaitReady(int fd, short events) {
@@ -704,6 +687,23 @@ void RemoveLiveTemporaryFiles() {
 void SetInterruptedCallHook(void (*hook)()) { interruptedCall = hook; }
 
 void InterruptedSystemCall() { Interrupted(); }
+
+// A lock another process holds is waited for on the worker thread of the
+// waits, so that a hang-up ends the wait however soon before it the signal
+// came.
+int LockExclusive(int fd, bool wait) {
+  int rc;
+  while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) Interrupted();
+  if (rc == 0 || errno != EWOULDBLOCK || !wait) return rc;
+  return static_cast<int>(WaitForBlockingCall(
+      [fd]() -> long {
+        int r;
+        while ((r = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        return r;
+      },
+      &Interrupted));
+}
 
 void SetTakeBackHookForTest(std::function<void()> hook) { takeBackHook = std::move(hook); }
 

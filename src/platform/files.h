@@ -162,6 +162,11 @@ std::optional<std::uint64_t> AppendWholeFile(std::string_view dosPath, File& sou
 void SetInterruptedCallHook(void (*hook)());
 // Runs that hook: for the blocking calls of the layer's other files.
 void InterruptedSystemCall();
+// Takes an exclusive flock on an open descriptor: at once when it is free,
+// else (with wait) in a wait that a hang-up or SIGTERM ends, however soon
+// before the wait the signal came. 0, or -1 with errno (EWOULDBLOCK when
+// another process holds it and wait is false).
+int LockExclusive(int fd, bool wait = true);
 
 // Removes the temporary files of rewrites still under way; the program is
 // ending in the middle of them. Safe to call from a signal handler.

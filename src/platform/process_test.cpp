@@ -73,7 +73,10 @@ TEST_F(ProcessTest, ScriptRunsThroughTheInterpreterWithWords) {
 // starts with the default action and the mask the program started with.
 TEST_F(ProcessTest, ChildStartsWithTheSignalsTheProgramFound) {
   StartConsole();
-  Script("pipe", "grep -E '^Sig(Blk|Ign)' /proc/$$/status > sig.out\nkill -PIPE $$\nexit 0\n");
+  // Read by the shell itself, which blocks signals while it starts a command.
+  Script("pipe",
+         "while read -r l; do case $l in Sig[BI]*) echo \"$l\";; esac; done </proc/self/status >sig.out\n"
+         "kill -PIPE $$\nexit 0\n");
   sigset_t term, was;
   sigemptyset(&term);
   sigaddset(&term, SIGTERM);
