@@ -1,6 +1,7 @@
 // ExpandMacros over arbitrary lines and caller values (split from the input
-// at NUL bytes): the line never grows past its width, and a line without
-// any "%" comes back as it went in.
+// at NUL bytes): the line never grows past its width and the values put
+// in, a line without any "%" comes back as it went in, and its words hold
+// every character but the sysop's blanks.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -28,8 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   caller.colourMode = size % 2;
   caller.hotKeyMode = size % 3 == 0;
 
-  std::string out = ExpandMacros(parts[0], caller);
-  if (out.size() > kCommandLineWidth) std::abort();
+  ExpandedLine line = ExpandLine({LinePiece{std::string(parts[0]), false}}, caller);
+  std::string out = line.text();
+  std::size_t values = 0;
+  for (const LinePiece& piece : line.pieces) {
+    if (piece.inserted) values += piece.text.size();
+  }
+  if (out.size() > kCommandLineWidth + values) std::abort();
+  std::size_t inWords = 0;
+  for (const std::string& word : line.words()) inWords += word.size();
+  if (inWords > out.size()) std::abort();
   if (parts[0].find('%') == std::string_view::npos &&
       out != parts[0].substr(0, kCommandLineWidth)) {
     std::abort();

@@ -80,16 +80,33 @@ TEST(Macros, TextAroundAnEmptyValueStaysAsWritten) {
   EXPECT_EQ(ExpandMacros("%%DATELASTONNEWUSER %NEWUSER", c), "%NEWUSER N");
 }
 
-TEST(Macros, LineIsCutAtItsWidth) {
+// The width cuts the sysop's own text; a value is never cut.
+TEST(Macros, OnlyTheSysopsTextIsCutAtItsWidth) {
   std::string line(120, 'x');
   line += " %FIRST";  // 127 characters
   CallerInfo c = John();
   c.firstName = std::string(41, 'N');
-  std::string out = ExpandMacros(line, c);
-  EXPECT_EQ(out.size(), kCommandLineWidth);
-  EXPECT_EQ(out.substr(120), " NNNNNNNN");
-  // A wider room keeps the whole value.
-  EXPECT_EQ(ExpandMacros(line, c, 200), std::string(120, 'x') + " " + c.firstName);
+  EXPECT_EQ(ExpandMacros(line, c), std::string(120, 'x') + " " + c.firstName);
+  EXPECT_EQ(ExpandMacros(std::string(140, 'y'), c), std::string(kCommandLineWidth, 'y'));
+  EXPECT_EQ(ExpandMacros(std::string(126, 'y') + " %FIRST", c), std::string(126, 'y') + " %F");
+}
+
+// Blanks in the sysop's text end words; a value stays one word with the
+// text it stands in, whatever blanks it holds.
+TEST(Macros, ValuesStayInTheirWords) {
+  CallerInfo c = John();
+  c.lastName = "VAN DER BERG";
+  c.node = 3;
+  const std::string drop = "/srv/my board/QOVDROP/12/DOOR32.SYS";
+  ExpandedLine line = ExpandLine({LinePiece{"DOOR.EXE  %DROPFILE L%LAST -n%NODE %VER,x", false}}, c,
+                                 kCommandLineWidth, drop);
+  EXPECT_EQ(line.words(), (std::vector<std::string>{"DOOR.EXE", drop, "LVAN DER BERG", "-n3", "KM3,x"}));
+  EXPECT_EQ(line.text(), "DOOR.EXE  " + drop + " LVAN DER BERG -n3 KM3,x");
+  // A value of blanks alone, or of nothing, is no word; next to text it is.
+  c.lastName = " ";
+  c.node.reset();
+  EXPECT_EQ(ExpandLine({LinePiece{"D.EXE %LAST %NODE A%DROPFILE", false}}, c).words(),
+            (std::vector<std::string>{"D.EXE", "A"}));
 }
 
 TEST(Macros, ValuesAreInsertedAsTyped) {

@@ -16,21 +16,33 @@
 namespace qov::menu {
 namespace {
 
-// The interpreter's command tail is "/C " and the line, cut to the line's
-// room in all.
-bool Start(const std::string& line, std::size_t width) {
-  CommandSplit command = SplitCommand(line);
-  if (RunsDirectly(line)) {
-    return platform::RunProgram(command.program, platform::TailWords(command.tail)).has_value();
-  }
+// The program word and its arguments.
+struct Command {
+  std::string program;
+  std::vector<std::string> args;
+};
+
+Command CommandOf(const ExpandedLine& line) {
+  std::vector<std::string> words = line.words();
+  if (words.empty()) return {};
+  return {words.front(), std::vector<std::string>(words.begin() + 1, words.end())};
+}
+
+// The interpreter's command tail is "/C " and the line: the sysop's text is
+// cut to the line's room less those three characters.
+bool Start(const std::vector<LinePiece>& pieces, const CallerInfo& caller, std::string_view dropFile) {
+  ExpandedLine line = ExpandLine(pieces, caller, kCommandLineWidth, dropFile);
+  Command command = CommandOf(line);
+  if (command.program.empty()) return false;
+  if (RunsDirectly(line.text())) return platform::RunProgram(command.program, command.args).has_value();
   if (!platform::FileExists(command.program)) return false;
   // An executable file is a program of its own: a native door needs no
   // ".EXE" in its name, and the interpreter could not read it anyway.
   if (platform::FindProgram(command.program)) {
-    return platform::RunProgram(command.program, platform::TailWords(command.tail)).has_value();
+    return platform::RunProgram(command.program, command.args).has_value();
   }
-  CommandSplit limited = SplitCommand(std::string_view(line).substr(0, width - 3));
-  return platform::RunScript(command.program, platform::TailWords(limited.tail)).has_value();
+  Command limited = CommandOf(ExpandLine(pieces, caller, kCommandLineWidth - 3, dropFile));
+  return platform::RunScript(command.program, limited.args).has_value();
 }
 
 }  // namespace
@@ -61,14 +73,21 @@ void RunEntryProgram(std::string_view target, const CallerInfo& caller,
   platform::SetCurrentDrive(plan.drive);
 
   runtime::WriteCoded("^C0^J^M^L");
-  std::string line = ExpandMacros(plan.line, caller, plan.width, dropFilePath);
-  bool started = Start(line, plan.width);
+  std::vector<LinePiece> pieces = PlannedPieces(plan);
+  std::string line = ExpandLine(pieces, caller, kCommandLineWidth, dropFilePath).text();
+  // A line too long to run is refused whole: cutting it could cut a path.
+  bool tooLong = line.size() > kRunLineLimit;
+  bool started = !tooLong && Start(pieces, caller, dropFilePath);
 
   // Back home before any message, so that the error log is written where
   // the host main directory names it even when that is a relative name.
   platform::SetCurrentDrive(drive);
   platform::ChangeDirectory(directory);
-  if (!started) runtime::SystemError("Unable to run", line, false);
+  if (tooLong) {
+    runtime::SystemError("Command line too long to run:", line.substr(0, kCommandLineWidth), false);
+  } else if (!started) {
+    runtime::SystemError("Unable to run", line, false);
+  }
   runtime::LineEnd();
 }
 

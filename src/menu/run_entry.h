@@ -15,11 +15,16 @@ struct EntryRunPlan {
   std::string line;       // the completed command line, macros not yet expanded
   char drive = 'C';       // the drive made current for the run
   std::string directory;  // the directory changed to first; empty for none
-  // The room of the line: the entry's own width, plus the current directory
-  // put in front of a relative target (a long directory must not crowd out
-  // the command and its arguments).
-  std::size_t width = kCommandLineWidth;
+  // How many characters at the line's start are the current directory put
+  // in front of a relative target: a value, not the sysop's text, so it
+  // never crowds out the command and its arguments and its blanks never
+  // split a word.
+  std::size_t prefix = 0;
 };
+
+// The longest line that is run, its values in place: as long as the
+// longest path the system takes. A longer one is refused, never cut.
+inline constexpr std::size_t kRunLineLimit = 4096;
 
 // Completes a target against the current drive and directory ("C:\HOST"):
 // a line with a drive or a leading separator stays as it is, any other is
@@ -30,12 +35,9 @@ struct EntryRunPlan {
 EntryRunPlan PlanEntryRun(std::string_view target, char currentDrive,
                           std::string_view currentDirectory);
 
-// The program word (before the first blank) and the command tail.
-struct CommandSplit {
-  std::string program;
-  std::string tail;
-};
-CommandSplit SplitCommand(std::string_view line);
+// The plan's line in its pieces: the directory put in front, then the
+// sysop's target.
+std::vector<LinePiece> PlannedPieces(const EntryRunPlan& plan);
 
 // True when the line names a program file to run directly: ".COM" or ".EXE"
 // anywhere in it, in any case. Any other line names a file that is run

@@ -17,21 +17,24 @@ EntryRunPlan PlanEntryRun(std::string_view target, char currentDrive,
   } else {
     std::string dir = platform::WithTrailingBackslash(currentDirectory);
     plan.line = dir + std::string(target);
-    plan.width += dir.size();
+    plan.prefix = dir.size();
   }
 
   std::size_t last = plan.line.rfind('\\');
-  std::size_t programEnd = plan.line.find(' ');
+  // The program word ends at the first blank of the sysop's text; the
+  // directory in front may hold blanks of its own.
+  std::size_t programEnd = plan.line.find(' ', plan.prefix);
   std::size_t slash = plan.line.substr(0, programEnd).rfind('/');
   if (slash != std::string::npos && (last == std::string::npos || slash > last)) last = slash;
   if (last != std::string::npos && last > 2) plan.directory = plan.line.substr(0, last);
   return plan;
 }
 
-CommandSplit SplitCommand(std::string_view line) {
-  std::size_t blank = line.find(' ');
-  if (blank == std::string_view::npos) return {std::string(line), ""};
-  return {std::string(line.substr(0, blank)), std::string(line.substr(blank + 1))};
+std::vector<LinePiece> PlannedPieces(const EntryRunPlan& plan) {
+  std::vector<LinePiece> pieces;
+  if (plan.prefix > 0) pieces.push_back({plan.line.substr(0, plan.prefix), true});
+  pieces.push_back({plan.line.substr(plan.prefix), false});
+  return pieces;
 }
 
 bool RunsDirectly(std::string_view line) {

@@ -41,20 +41,26 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"C:\\HOST", "C:\\DOORS\\QOVTYPE3.EXE NEWS.TXT /T",
                  "C:\\DOORS\\QOVTYPE3.EXE NEWS.TXT /T", 'C', "C:\\DOORS"},
         PlanCase{"C:\\HOST", "doors/door.sh /X", "C:\\HOST\\doors/door.sh /X", 'C',
-                 "C:\\HOST\\doors"}));
+                 "C:\\HOST\\doors"},
+        PlanCase{"C:\\MY BOARD", "doors/door.sh /X", "C:\\MY BOARD\\doors/door.sh /X", 'C',
+                 "C:\\MY BOARD\\doors"}));
 
-TEST(EntryPlans, RelativeTargetsKeepTheirOwnRoom) {
-  // The directory put in front does not count against the entry's width.
-  EXPECT_EQ(PlanEntryRun("DOORS\\FIND.EXE", 'C', "C:\\HOST").width, kCommandLineWidth + 8);
-  EXPECT_EQ(PlanEntryRun("FIND.EXE", 'C', "C:\\").width, kCommandLineWidth + 3);
-  EXPECT_EQ(PlanEntryRun("D:\\GAMES\\PLAY.EXE", 'C', "C:\\HOST").width, kCommandLineWidth);
+TEST(EntryPlans, TheDirectoryInFrontIsAValue) {
+  // The directory put in front is not the sysop's text: it never counts
+  // against the entry's width, and its blanks never split the program word.
+  EntryRunPlan plan = PlanEntryRun("DOORS\\FIND.EXE %FIRST", 'C', "C:\\MY BOARD");
+  EXPECT_EQ(plan.prefix, 12u);
+  std::vector<LinePiece> pieces = PlannedPieces(plan);
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_TRUE(pieces[0].inserted);
+  EXPECT_EQ(pieces[0].text, "C:\\MY BOARD\\");
+  EXPECT_EQ(ExpandLine(pieces, CallerInfo{}).words()[0], "C:\\MY BOARD\\DOORS\\FIND.EXE");
+  EXPECT_EQ(PlanEntryRun("FIND.EXE", 'C', "C:\\").prefix, 3u);
+  EXPECT_EQ(PlanEntryRun("D:\\GAMES\\PLAY.EXE", 'C', "C:\\HOST").prefix, 0u);
+  EXPECT_EQ(PlannedPieces(PlanEntryRun("D:\\GAMES\\PLAY.EXE", 'C', "C:\\HOST")).size(), 1u);
 }
 
-TEST(EntryCommand, SplitAndKind) {
-  CommandSplit s = SplitCommand("C:\\D\\X.EXE A  B");
-  EXPECT_EQ(s.program, "C:\\D\\X.EXE");
-  EXPECT_EQ(s.tail, "A  B");
-  EXPECT_EQ(SplitCommand("C:\\NEWS.BAT").tail, "");
+TEST(EntryCommand, Kind) {
   EXPECT_TRUE(RunsDirectly("C:\\D\\x.exe"));
   EXPECT_TRUE(RunsDirectly("C:\\BATS\\RUN.BAT FILE.Com"));
   EXPECT_FALSE(RunsDirectly("C:\\BATS\\NEWS.BAT EXE"));

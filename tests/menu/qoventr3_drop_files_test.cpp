@@ -104,6 +104,40 @@ TEST(DropFiles, FilesThatCannotBeWrittenAreReportedAndTheDoorDoesNotRun) {
   EXPECT_FALSE(b.Exists("doors/seen32"));
 }
 
+// The drop file's path and a name of several words each reach the door as
+// one argument, whole, wherever the shell runs: in a directory with a blank
+// in its path, or in one so long that the path passes the entry's width.
+// The door is run as a program and as a script through the interpreter.
+TEST(DropFiles, InsertedValuesReachTheDoorWholeAsOneArgumentEach) {
+  const char* kArgsDoor = "for a; do printf '[%s]' \"$a\"; done > seenargs; cp \"$1\" seen32\n";
+  Board probe;
+  for (std::string shellDir : {std::string("my board"), std::string(150 - probe.dir().size() - 1, 'd')}) {
+    Board b;
+    std::string home = b.Path(shellDir);
+    if (shellDir.size() > 8) ASSERT_EQ(home.size(), 150u + b.dir().size() - probe.dir().size());
+    b.WriteScript(shellDir + "/doors/tpdoor", kArgsDoor);
+    b.WriteBytes(shellDir + "/doors/door.bat", kArgsDoor);
+    b.WriteText(shellDir + "/QOVENTR3.MNU",
+                {"HOSTMAIN:" + b.dir(), "D;P;Program;doors/tpdoor %DROPFILE L%LAST %NODE",
+                 "D;S;Script;doors/door.bat %DROPFILE L%LAST %NODE", "X;Q;Quit"});
+    for (const char* key : {"P", "S"}) {
+      RunSpec spec = Shell({"CN", "HY", "FJAN", "LVAN DER BERG", "P3", "S10"}, std::string(key) + "Q");
+      spec.cwd = home;
+      spec.unsetEnv = {"COMSPEC"};
+      RunResult r = b.Run(spec);
+      EXPECT_EQ(r.exitCode, 0);
+      EXPECT_FALSE(b.Exists("SYSTEM.ERR")) << b.Read("SYSTEM.ERR");
+      std::string args = b.Read(shellDir + "/doors/seenargs");
+      std::string start = "[" + home + "/QOVDROP/";
+      ASSERT_EQ(args.substr(0, start.size()), start) << args;
+      std::string end = "/DOOR32.SYS][LVAN DER BERG][3]";
+      ASSERT_GT(args.size(), end.size());
+      EXPECT_EQ(args.substr(args.size() - end.size()), end) << args;
+      EXPECT_EQ(Lines(b.Read(shellDir + "/doors/seen32"))[5], "JAN VAN DER BERG");
+    }
+  }
+}
+
 TEST(DropFiles, TwoNodesInOneDirectoryEachGetTheirOwn) {
   Board b;
   // Each door announces itself and waits for the other before it reads its
