@@ -25,6 +25,21 @@ class ListFilesTest : public ::testing::Test {
   std::string Read(const std::string& name) {
     return platform::ReadWholeFile((dir_ / name).string()).value_or("<missing>");
   }
+  // The list as a run read it.
+  ListOrigin Origin() {
+    ListOrigin origin;
+    origin.file = platform::OpenFile(List(), platform::OpenMode::Read);
+    origin.size = origin.file ? *origin.file.Size() : 0;
+    return origin;
+  }
+  std::string List() const { return (dir_ / "XXXXXXXX.XXX").string(); }
+  // Regular files but the list's lock file.
+  std::size_t Names() const {
+    std::size_t names = 0;
+    for (const auto& entry : fs::directory_iterator(dir_))
+      names += entry.is_regular_file() && entry.path().filename() != ".XXXXXXXX.XXX-lock";
+    return names;
+  }
   FileList OneEntry() {
     FileList list;
     list.MergeScan({{"NEW.ZIP", 10}});
@@ -53,11 +68,34 @@ TEST_F(ListFilesTest, ScanFindsOnlyOrdinaryFiles) {
 TEST_F(ListFilesTest, SaveReplacesTheListAndLeavesNoTemporaryFile) {
   Write("XXXXXXXX.XXX", "old contents\r\n");
   FileList list = OneEntry();
-  ASSERT_TRUE(SaveListFile(list, (dir_ / "XXXXXXXX.XXX").string()));
+  ListOrigin origin = Origin();
+  ASSERT_TRUE(SaveListFile(list, List(), origin));
   EXPECT_EQ(Read("XXXXXXXX.XXX"), list.ListBytes());
-  std::size_t names = 0;
-  for (const auto& entry : fs::directory_iterator(dir_)) names += entry.is_regular_file();
-  EXPECT_EQ(names, 1u);
+  EXPECT_EQ(Names(), 1u);
+}
+
+// Lines an upload appends while the sysop edits stay, at the end, through
+// every later save; a list made by an upload meanwhile is kept the same way.
+TEST_F(ListFilesTest, SaveKeepsWhatOthersAppendedMeanwhile) {
+  const std::string upload1 = "UP1.ZIP   1 first upload\r\n", upload2 = "UP2.ZIP   2 second\r\n";
+  for (bool existed : {true, false}) {
+    fs::remove(dir_ / "XXXXXXXX.XXX");
+    if (existed) Write("XXXXXXXX.XXX", "old contents\r\n");
+    ListOrigin origin = Origin();
+    FileList list = OneEntry();
+    {
+      platform::File f = platform::OpenFile(List(), platform::OpenMode::Append);
+      ASSERT_TRUE(f.Write(upload1));
+    }
+    ASSERT_TRUE(SaveListFile(list, List(), origin));
+    EXPECT_EQ(Read("XXXXXXXX.XXX"), list.ListBytes() + upload1);
+    {
+      platform::File f = platform::OpenFile(List(), platform::OpenMode::Append);
+      ASSERT_TRUE(f.Write(upload2));
+    }
+    ASSERT_TRUE(SaveListFile(list, List(), origin));
+    EXPECT_EQ(Read("XXXXXXXX.XXX"), list.ListBytes() + upload1 + upload2) << existed;
+  }
 }
 
 // Whatever fails on the way, the old list stays as it was.
@@ -67,12 +105,11 @@ TEST_F(ListFilesTest, FailedSaveKeepsTheOldList) {
   for (const platform::FileFaults& fault : faults) {
     Write("XXXXXXXX.XXX", "old contents\r\n");
     platform::SetFaultsForTest(fault);
-    EXPECT_FALSE(SaveListFile(OneEntry(), (dir_ / "XXXXXXXX.XXX").string()));
+    ListOrigin origin = Origin();
+    EXPECT_FALSE(SaveListFile(OneEntry(), List(), origin));
     platform::SetFaultsForTest({});
     EXPECT_EQ(Read("XXXXXXXX.XXX"), "old contents\r\n");
-    std::size_t names = 0;
-    for (const auto& entry : fs::directory_iterator(dir_)) names += entry.is_regular_file();
-    EXPECT_EQ(names, 1u);
+    EXPECT_EQ(Names(), 1u);
   }
 }
 

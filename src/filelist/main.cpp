@@ -10,6 +10,8 @@
 #include "filelist/program_end.h"
 #include "platform/batch_run.h"
 #include "platform/console.h"
+#include "platform/file_lock.h"
+#include "platform/files.h"
 #include "platform/program_exit.h"
 #include "platform/system.h"
 
@@ -31,9 +33,13 @@ constexpr pf::ProgramInfo kInfo{
     "list or the list could not be saved, 2 a bad command line.\n"};
 
 // Reads the old list and merges the directory into it; the fatal ends are
-// those of an empty directory and of memory running out.
-void LoadEntries(fl::FileList& list, const fl::ListSettings& settings) {
+// those of an empty directory and of memory running out. The list is read
+// under its lock, so origin holds exactly the bytes read.
+void LoadEntries(fl::FileList& list, const fl::ListSettings& settings, fl::ListOrigin& origin) {
   try {
+    pf::FileLock lock = pf::FileLock::Take(settings.ListPath());
+    origin.file = pf::OpenFile(settings.ListPath(), pf::OpenMode::Read);
+    origin.size = origin.file ? origin.file.Size().value_or(0) : 0;
     pf::LineReader reader(settings.ListPath(), fl::kListLineBuffer);
     if (!reader.isOpen()) {
       list.changed = true;
@@ -73,9 +79,10 @@ int main(int argc, char** argv) {
   }
 
   fl::FileList list;
-  LoadEntries(list, command.settings);
+  fl::ListOrigin origin;
+  LoadEntries(list, command.settings, origin);
   const std::string path = command.settings.ListPath();
   fl::StartLocalScreen();
-  fl::RunListEditor(list, [&path](const fl::FileList& l) { return fl::SaveListFile(l, path); });
+  fl::RunListEditor(list, [&](const fl::FileList& l) { return fl::SaveListFile(l, path, origin); });
   return 0;
 }

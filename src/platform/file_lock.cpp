@@ -36,7 +36,7 @@ std::string LockFilePath(std::string_view dosPath) {
   std::string real = RealPath(*native);
   std::size_t slash = real.rfind('/');
   // Names are found without regard to case, so the lock file's name is too.
-  return real.substr(0, slash + 1) + "." + AsciiUpper(real.substr(slash + 1)) + ".lock";
+  return real.substr(0, slash + 1) + "." + AsciiUpper(real.substr(slash + 1)) + "-lock";
 }
 
 FileLock FileLock::Take(std::string_view dosPath) { return Lock(dosPath, true); }

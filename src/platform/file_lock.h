@@ -2,7 +2,7 @@
 // (the user file, a file list, a message area's index and texts, ...).
 //
 // The lock is an flock on a small empty file beside the shared one, named
-// after it: ".USER.HST.lock" beside "USER.HST". Because it is not the shared
+// after it: ".USER.HST-lock" beside "USER.HST". Because it is not the shared
 // file itself, it survives a rewrite that renames a new file over the old
 // one, so one lock covers every way of writing:
 //

@@ -66,7 +66,7 @@ TEST_F(FileLockTest, OneHolderAcrossProcessesAndSpellings) {
   Kill(holder);
   FileLock mine = FileLock::Take(P("USER.HST"));
   EXPECT_TRUE(mine.held());
-  EXPECT_EQ(mine.lockPath(), fs::canonical(dir_).string() + "/.USER.HST.lock");
+  EXPECT_EQ(mine.lockPath(), fs::canonical(dir_).string() + "/.USER.HST-lock");
   // A file that does not exist yet has its lock too.
   EXPECT_TRUE(FileLock::Take(P("NEW.HST")).held());
 }
@@ -91,7 +91,7 @@ TEST_F(FileLockTest, SurvivesARenameOverTheFile) {
 // A link put where the lock file goes is never followed or written through.
 TEST_F(FileLockTest, ALinkAsLockFileIsRefused) {
   board_.WriteBytes("TARGET", "keep");
-  fs::create_symlink(P("TARGET"), P(".USER.HST.lock"));
+  fs::create_symlink(P("TARGET"), P(".USER.HST-lock"));
   FileLock lock = FileLock::Take(P("USER.HST"));
   EXPECT_FALSE(lock.held());
   EXPECT_EQ(lock.error(), ELOOP);

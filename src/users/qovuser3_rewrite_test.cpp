@@ -41,7 +41,7 @@ class RewriteTest : public ::testing::Test {
   // The directory's entries but the user file's lock file, which stays.
   std::size_t Entries() {
     std::size_t n = 0;
-    for (const auto& e : fs::directory_iterator(dir_)) n += e.path().filename() != ".USER.HST.lock";
+    for (const auto& e : fs::directory_iterator(dir_)) n += e.path().filename() != ".USER.HST-lock";
     return n;
   }
 

@@ -211,7 +211,7 @@ TEST_F(Browser, KillTheOnlyRecordEndsWithAnEmptyFile) {
                        "No more entries in USER.HST! Press any key.");
   EXPECT_TRUE(board_.Exists("USER.HST"));
   EXPECT_EQ(File(), "");
-  EXPECT_EQ(board_.List(), (std::vector<std::string>{".USER.HST.lock", "QOVUSER3.CNF", "USER.HST"}));
+  EXPECT_EQ(board_.List(), (std::vector<std::string>{".USER.HST-lock", "QOVUSER3.CNF", "USER.HST"}));
 }
 
 TEST_F(Browser, ConfirmedKillLastsWhenTheProgramIsKilledRightAfter) {

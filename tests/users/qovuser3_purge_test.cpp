@@ -57,7 +57,7 @@ TEST_P(PurgeTable, RemovesTheUsersPastTheLimit) {
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, expected);
   EXPECT_EQ(b.Read("USER.HST"), UserFileBytes(c.kept));
-  EXPECT_EQ(b.List(), (std::vector<std::string>{".USER.HST.lock", "QOVUSER3.CNF", "USER.HST"}));
+  EXPECT_EQ(b.List(), (std::vector<std::string>{".USER.HST-lock", "QOVUSER3.CNF", "USER.HST"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
