@@ -1,30 +1,40 @@
 // Table tests of the browser's telnet state machine (node --test).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { TelnetClient, IAC, DO, DONT, WILL, WONT, SB, SE } from './telnet.js';
 
 const bytes = (...list) => Uint8Array.from(list.flat());
 
-test('data and option requests are told apart', () => {
-  const rows = [
-    // [what arrives, data the caller sees, what we answer]
-    [[65, 66], [65, 66], []],
-    [[IAC, IAC], [255], []],
-    [[IAC, WILL, 1, 72], [72], [IAC, DO, 1]],
-    [[IAC, WILL, 3], [], [IAC, DO, 3]],
-    [[IAC, WILL, 24], [], [IAC, DONT, 24]],
-    [[IAC, DO, 24], [], [IAC, WONT, 24]],
-    [[IAC, DO, 31], [], [IAC, WILL, 31, IAC, SB, 31, 0, 80, 0, 25, IAC, SE]],
-    [[IAC, DO, 0], [], [IAC, WILL, 0]],
-    [[IAC, 241, 65], [65], []],                       // NOP
-    [[IAC, SB, 24, 1, 2, IAC, SE, 66], [66], []],     // skipped sub-negotiation
-    [[IAC, WONT, 1], [], []],                         // already off: no answer
-    [[IAC, DONT, 5], [], []],
-  ];
-  for (const [input, data, reply] of rows) {
-    const result = new TelnetClient().receive(bytes(input));
-    assert.deepEqual([...result.data], data, `data of ${input}`);
-    assert.deepEqual([...result.reply], reply, `reply to ${input}`);
+// The telnet cases both ends of the line are tested with: the front door's
+// tests read the same table, the page's end is the last two fields.
+const names = { IAC, DONT, DO, WONT, WILL, SB, SE, NUL: 0, CR: 13, LF: 10 };
+
+function fieldBytes(field) {
+  const out = [];
+  for (const [, text, token] of field.matchAll(/'([^']*)'|(\S+)/g)) {
+    if (text !== undefined) out.push(...[...text].map((c) => c.charCodeAt(0)));
+    else if (token.includes('*')) {
+      const [count, byte] = token.split('*').map(Number);
+      out.push(...new Array(count).fill(byte));
+    } else out.push(token in names ? names[token] : Number(token));
+  }
+  return out;
+}
+
+const cases = readFileSync(new URL('../tests/telnet/cases.txt', import.meta.url), 'latin1')
+  .split('\n')
+  .filter((line) => line.trim() && !line.startsWith('#'))
+  .map((line) => line.split('|'));
+
+test('the shared telnet cases', () => {
+  assert.ok(cases.length > 0);
+  for (const fields of cases) {
+    assert.equal(fields.length, 6, `a row without its six fields: ${fields.join('|')}`);
+    const [what, input, , , data, reply] = fields;
+    const result = new TelnetClient().receive(bytes(fieldBytes(input)));
+    assert.deepEqual([...result.data], fieldBytes(data), `data: ${what.trim()}`);
+    assert.deepEqual([...result.reply], fieldBytes(reply), `reply: ${what.trim()}`);
   }
 });
 

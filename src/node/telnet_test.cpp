@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <initializer_list>
+#include <map>
+#include <vector>
 
 using namespace qov::node;
 
@@ -31,15 +34,67 @@ TEST(Telnet, OpeningOffers) {
   EXPECT_EQ(t.Start(), "");
 }
 
+// The telnet cases both ends of the line are tested with (the browser
+// page's tests read the same file).
 struct Case {
-  const char* what;
-  std::string input;
-  std::string data;
-  std::string reply;
+  std::string what, input, data, reply;
 };
 
-// The row's words name it in test listings (its strings hold raw bytes).
 void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+
+std::string Trim(std::string_view text) {
+  std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+// A field of bytes: numbers, telnet and control names, 'text', N*B.
+std::string Bytes(const std::string& field) {
+  static const std::map<std::string, int> names = {
+      {"IAC", IAC}, {"DONT", DONT}, {"DO", DO}, {"WONT", WONT}, {"WILL", WILL}, {"SB", SB},
+      {"SE", SE},   {"NUL", 0},     {"CR", 13}, {"LF", 10}};
+  std::string out;
+  std::size_t at = 0;
+  while ((at = field.find_first_not_of(' ', at)) != std::string::npos) {
+    if (field[at] == '\'') {
+      std::size_t close = field.find('\'', at + 1);
+      out += field.substr(at + 1, close - at - 1);
+      at = close + 1;
+      continue;
+    }
+    std::size_t end = std::min(field.find(' ', at), field.size());
+    std::string token = field.substr(at, end - at);
+    at = end;
+    std::size_t star = token.find('*');
+    if (star != std::string::npos) {
+      out.append(std::stoul(token.substr(0, star)), static_cast<char>(std::stoi(token.substr(star + 1))));
+    } else if (names.count(token)) {
+      out += static_cast<char>(names.at(token));
+    } else {
+      out += static_cast<char>(std::stoi(token));
+    }
+  }
+  return out;
+}
+
+std::vector<Case> DoorCases() {
+  std::ifstream file(QOV_SOURCE_DIR "/tests/telnet/cases.txt");
+  std::vector<Case> cases;
+  for (std::string line; std::getline(file, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> fields;
+    std::size_t at = 0;
+    for (std::size_t bar; (bar = line.find('|', at)) != std::string::npos; at = bar + 1)
+      fields.push_back(line.substr(at, bar - at));
+    fields.push_back(line.substr(at));
+    if (fields.size() != 6) {
+      ADD_FAILURE() << "a row without its six fields: " << line;
+      continue;
+    }
+    cases.push_back({Trim(fields[0]), Bytes(fields[1]), Bytes(fields[2]), Bytes(fields[3])});
+  }
+  return cases;
+}
 
 class TelnetInputTable : public ::testing::TestWithParam<Case> {};
 
@@ -51,38 +106,13 @@ TEST_P(TelnetInputTable, Gives) {
   EXPECT_EQ(in.reply, GetParam().reply) << GetParam().what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TelnetInputTable,
-    ::testing::Values(
-        Case{"plain bytes", "abc\x80\xfe", "abc\x80\xfe", ""},
-        Case{"CR NUL is one CR", "a\r" + B({0}) + "b", "a\rb", ""},
-        Case{"CR LF is one CR", "a\r\nb", "a\rb", ""},
-        Case{"CR then a key", "\rx\r\r", "\rx\r\r", ""},
-        Case{"lone LF stays", "a\nb", "a\nb", ""},
-        Case{"NUL alone is dropped", B({'a', 0, 0, 'b'}), "ab", ""},
-        Case{"IAC IAC is 255", B({IAC, IAC, 'x'}), B({255, 'x'}), ""},
-        Case{"interrupt is Ctrl-C", B({IAC, 244}), "\x03", ""},
-        Case{"erase character is Backspace", B({IAC, 247}), "\b", ""},
-        Case{"other commands vanish", B({'a', IAC, 241, IAC, 249, IAC, 242, 'b'}), "ab", ""},
-        Case{"answers to our offers are silent",
-             B({IAC, DO, 1, IAC, DO, 3, IAC, WILL, 3, IAC, WILL, 31, IAC, DO, 0, IAC, WILL, 0, 'k'}),
-             "k", ""},
-        Case{"refusals of our offers are silent", B({IAC, DONT, 1, IAC, WONT, 31}), "", ""},
-        Case{"unknown options refused", B({IAC, DO, 24, IAC, WILL, 24}),
-             "", B({IAC, WONT, 24, IAC, DONT, 24})},
-        Case{"the client's echo is refused", B({IAC, WILL, 1}), "", B({IAC, DONT, 1})},
-        Case{"an option turned off is confirmed", B({IAC, DO, 1, IAC, DONT, 1, IAC, DONT, 1}),
-             "", B({IAC, WONT, 1})},
-        Case{"a repeated yes is not answered", B({IAC, DO, 1, IAC, DO, 1, IAC, DO, 1}), "", ""},
-        Case{"an option asked for again after no", B({IAC, DONT, 1, IAC, DO, 1}), "",
-             B({IAC, WILL, 1})},
-        Case{"a CR before a negotiation still folds", B({'\r', IAC, 241, 0, 'z'}), "\rz", ""},
-        Case{"window size is no data", B({IAC, SB, 31, 0, 80, 0, 24, IAC, SE, 'q'}), "q", ""},
-        Case{"an overlong subnegotiation is dropped",
-             B({IAC, SB, 31}) + std::string(10000, 'x') + B({IAC, SE, 'q'}), "q", ""},
-        Case{"a command inside a subnegotiation ends it", B({IAC, SB, 31, 1, IAC, DO, 24, 'q'}),
-             "q", B({IAC, WONT, 24})},
-        Case{"a cut-off command at the end", B({'a', IAC}), "a", ""}));
+INSTANTIATE_TEST_SUITE_P(Cases, TelnetInputTable, ::testing::ValuesIn(DoorCases()));
+
+TEST(Telnet, TheCaseTableIsRead) {
+  std::vector<Case> cases = DoorCases();
+  ASSERT_FALSE(cases.empty());
+  EXPECT_EQ(cases.front().input, "abc\x80\xfe");
+}
 
 TEST(Telnet, WindowSizes) {
   struct Row {
