@@ -90,6 +90,8 @@ std::optional<NodeConfig> ParseNodeConfig(std::string_view bytes, std::string* e
        }},
       time("IDLE:", &c.idleSeconds),
       time("TIMELIMIT:", &c.timeLimitSeconds),
+      time("LOGONTIME:", &c.logonSeconds),
+      number("KEEPNODES:", &c.keepNodes, 0, kMaxNodes - 1),
       runtime::TextKey("WELCOME:", &c.welcomeText, 129),
       runtime::TextKey("NEWUSER:", &c.newUserText, 129),
   };
@@ -101,6 +103,10 @@ std::optional<NodeConfig> ParseNodeConfig(std::string_view bytes, std::string* e
   if (ok && c.hostMainDir.empty()) {
     ok = false;
     problem = "HOSTMAIN: entry required";
+  }
+  if (ok && c.keepNodes >= c.nodes) {
+    ok = false;
+    problem = "KEEPNODES: must be fewer than NODES:";
   }
   if (!ok) {
     if (error) *error = problem;

@@ -24,6 +24,8 @@ struct NodeConfig {
   std::string hostVersion = "KD3";
   int idleSeconds = 300;       // 0: never dropped for idling
   int timeLimitSeconds = 0;    // 0: no limit
+  int logonSeconds = 120;      // from the connection to the shell; 0: no limit
+  int keepNodes = 0;           // nodes only callers who have logged on may hold
   std::string welcomeText;     // coded text files
   std::string newUserText;
 };

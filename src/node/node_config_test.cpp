@@ -11,7 +11,7 @@ TEST(NodeConfig, ReadsEveryKey) {
   auto c = ParseNodeConfig(
       "hostmain:   /srv/bbs\r\nBOARD: /srv/bbs/menus\r\nLOGDIR: /var/log/bbs\r\nNODEDIR: /run/qov\r\nSHELL: /opt/qoventr3\r\n"
       "NODES: 16\r\nNEWLEVEL: 10\r\nNEWUSERS: N\r\nVERSION: KM3\r\nIDLE: 90S\r\nTIMELIMIT: 60\r\n"
-      "WELCOME: C:\\TEXT\\HELLO.TXT\r\nNEWUSER: NEW.TXT\r\n",
+      "WELCOME: C:\\TEXT\\HELLO.TXT\r\nNEWUSER: NEW.TXT\r\nLOGONTIME: 45S\r\nKEEPNODES: 2\r\n",
       &error);
   ASSERT_TRUE(c) << error;
   EXPECT_EQ(c->hostMainDir, "/srv/bbs\\");
@@ -27,6 +27,8 @@ TEST(NodeConfig, ReadsEveryKey) {
   EXPECT_EQ(c->timeLimitSeconds, 3600);
   EXPECT_EQ(c->welcomeText, "C:\\TEXT\\HELLO.TXT");
   EXPECT_EQ(c->newUserText, "NEW.TXT");
+  EXPECT_EQ(c->logonSeconds, 45);
+  EXPECT_EQ(c->keepNodes, 2);
 }
 
 TEST(NodeConfig, Defaults) {
@@ -40,6 +42,8 @@ TEST(NodeConfig, Defaults) {
   EXPECT_EQ(c->hostVersion, "KD3");
   EXPECT_EQ(c->idleSeconds, 300);
   EXPECT_EQ(c->timeLimitSeconds, 0);
+  EXPECT_EQ(c->logonSeconds, 120);
+  EXPECT_EQ(c->keepNodes, 0);
 }
 
 TEST(NodeConfig, Errors) {
@@ -56,6 +60,7 @@ TEST(NodeConfig, Errors) {
       {"HOSTMAIN: /a\r\nIDLE: 5M\r\n", "IDLE: needs minutes, or seconds with an S"},
       {"HOSTMAIN: /a\r\nVERSION: K D\r\n", "VERSION: needs one to four letters"},
       {"HOSTMAIN: /a\r\nNEWUSERS: maybe\r\n", "NEWUSERS: needs Y or N"},
+      {"HOSTMAIN: /a\r\nNODES: 3\r\nKEEPNODES: 3\r\n", "KEEPNODES: must be fewer than NODES:"},
       {"HOSTMAIN: /a\r\nPORT: 23\x1b[2J\r\n", "unknown line \"PORT: 23?[2J\""},
   };
   for (const Row& r : rows) {

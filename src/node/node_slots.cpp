@@ -4,10 +4,14 @@
 #include "node/node_slots.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+
+#include "platform/dos_path.h"
 
 #include "node/logon_rules.h"
 #include "platform/ascii.h"
@@ -29,12 +33,70 @@ flock WholeFile(short type) {
   return l;
 }
 
-platform::File OpenLock(const std::string& path, bool create) {
-  if (create && !platform::FileExists(path)) {
-    platform::File made = platform::OpenFile(path, platform::OpenMode::Append);
-    if (!made) return made;
+// A lock file, opened without following a link and never truncated here:
+// only a file that is a regular one is taken, whatever is put in its place.
+// -1 with errno when it cannot be had (ELOOP for a link, EINVAL for a file
+// of another kind).
+int OpenLock(const std::string& dosPath, bool create) {
+  std::optional<std::string> native = platform::ResolvePath(dosPath);
+  if (!native) {
+    errno = ENOENT;
+    return -1;
   }
-  return platform::OpenFile(path, create ? platform::OpenMode::ReadWrite : platform::OpenMode::Read);
+  int flags = (create ? O_RDWR | O_CREAT : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+  int fd;
+  while ((fd = ::open(native->c_str(), flags, 0644)) < 0 && errno == EINTR) {
+  }
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return fd;
+}
+
+std::string OpenFailure(const std::string& path, int err) {
+  if (err == ELOOP) return path + " is a symbolic link, not the node's lock file";
+  if (err == EINVAL) return path + " is not a regular file";
+  return "cannot open " + path + ": " + std::strerror(err);
+}
+
+// Takes the first free lock of the files named by pathOf(1 .. count): its
+// number and descriptor, 0 when all are held, -1 with error on a failure.
+template <typename PathOf>
+int TakeFirstFree(int count, PathOf pathOf, int* fd, std::string* error) {
+  for (int n = 1; n <= count; ++n) {
+    std::string path = pathOf(n);
+    int f = OpenLock(path, true);
+    if (f < 0) {
+      if (error) *error = OpenFailure(path, errno);
+      return -1;
+    }
+    flock l = WholeFile(F_WRLCK);
+    if (fcntl(f, F_SETLK, &l) == 0) {
+      *fd = f;
+      return n;
+    }
+    int err = errno;
+    close(f);
+    if (err != EAGAIN && err != EACCES) {
+      if (error) *error = "cannot lock " + path + ": " + std::strerror(err);
+      return -1;
+    }
+  }
+  return 0;
+}
+
+// Empties a node's working directory: nothing of a previous caller's stays.
+void EmptyDirectory(const std::string& dosDir) {
+  std::optional<std::string> native = platform::ResolvePath(dosDir);
+  if (!native) return;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(*native, ec)) {
+    std::filesystem::remove_all(entry.path(), ec);  // a link goes, never what it names
+  }
 }
 
 std::optional<long long> Digits(std::string_view text) {
@@ -73,40 +135,45 @@ std::optional<NodeInUse> ParseNodeInfo(std::string_view text) {
   return n;
 }
 
-std::optional<NodeSlot> NodeSlot::Take(const std::string& nodeDir, int count, std::string* error) {
+std::optional<NodeSlot> NodeSlot::Take(const std::string& nodeDir, int count, int keep, std::string* error) {
+  if (error) error->clear();
   if (!HaveDirectory(nodeDir)) {
     if (error) *error = "cannot make the node directory " + nodeDir + ": " + std::strerror(errno);
     return std::nullopt;
   }
-  for (int n = 1; n <= count; ++n) {
-    std::string path = LockPath(nodeDir, n);
-    platform::File file = OpenLock(path, true);
-    if (!file) {
-      if (error) *error = "cannot open " + path + ": " + std::strerror(platform::LastOpenError());
-      return std::nullopt;
-    }
-    flock l = WholeFile(F_WRLCK);
-    if (fcntl(file.fd(), F_SETLK, &l) != 0) continue;  // busy
-    NodeSlot slot;
-    slot.number_ = n;
-    slot.since_ = std::time(nullptr);
-    slot.lock_ = std::move(file);
-    slot.workDir_ = nodeDir + "NODE" + std::to_string(n) + "\\";
-    if (!HaveDirectory(slot.workDir_)) {
-      if (error) *error = "cannot make the node's directory " + slot.workDir_;
-      return std::nullopt;
-    }
-    slot.WriteInfo();
-    return slot;
+  NodeSlot slot;
+  // A caller still logging on holds a seat as well as a node; there are
+  // fewer seats than nodes when some are kept for callers who have logged on.
+  if (keep > 0) {
+    int seatFd = -1;
+    int seat = TakeFirstFree(count - keep, [&](int n) { return nodeDir + "LOGON" + std::to_string(n) + ".LCK"; },
+                             &seatFd, error);
+    if (seat <= 0) return std::nullopt;
+    slot.seat_ = platform::File(seatFd, "", false);
   }
-  if (error) error->clear();
-  return std::nullopt;
+  int fd = -1;
+  int n = TakeFirstFree(count, [&](int k) { return LockPath(nodeDir, k); }, &fd, error);
+  if (n <= 0) return std::nullopt;
+  slot.number_ = n;
+  slot.since_ = std::time(nullptr);
+  slot.lock_ = platform::File(fd, "", false);
+  slot.workDir_ = nodeDir + "NODE" + std::to_string(n) + "\\";
+  if (!HaveDirectory(slot.workDir_)) {
+    if (error) *error = "cannot make the node's directory " + slot.workDir_ + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  slot.WriteInfo();
+  return slot;
 }
 
 NodeSlot::~NodeSlot() {
   if (!lock_) return;
   (void)!ftruncate(lock_.fd(), 0);  // the list only looks at held locks anyway
 }
+
+void NodeSlot::LoggedOn() { seat_ = platform::File(); }
+
+void NodeSlot::EmptyWorkDir() { EmptyDirectory(workDir_); }
 
 void NodeSlot::SetCaller(std::string_view name) {
   caller_ = std::string(name);
@@ -122,8 +189,9 @@ void NodeSlot::WriteInfo() {
 std::vector<NodeInUse> NodesInUse(const std::string& nodeDir, int count) {
   std::vector<NodeInUse> out;
   for (int n = 1; n <= count; ++n) {
-    platform::File file = OpenLock(LockPath(nodeDir, n), false);
-    if (!file) continue;
+    int fd = OpenLock(LockPath(nodeDir, n), false);
+    if (fd < 0) continue;
+    platform::File file(fd, "", false);
     flock l = WholeFile(F_WRLCK);
     if (fcntl(file.fd(), F_GETLK, &l) != 0 || l.l_type == F_UNLCK) continue;
     char buf[256];

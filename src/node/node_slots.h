@@ -17,9 +17,10 @@ namespace qov::node {
 class NodeSlot {
  public:
   // The lowest free node of 1 to count in nodeDir (a DOS path with its
-  // backslash), its working directory made; nothing when every node is busy
-  // or the directory cannot be used (error then says why).
-  static std::optional<NodeSlot> Take(const std::string& nodeDir, int count, std::string* error);
+  // backslash), its working directory made; nothing when every
+  // node is busy, when keep nodes are all that is left for callers still
+  // logging on, or when the directory cannot be used (error then says why).
+  static std::optional<NodeSlot> Take(const std::string& nodeDir, int count, int keep, std::string* error);
 
   NodeSlot(NodeSlot&&) = default;
   NodeSlot& operator=(NodeSlot&&) = default;
@@ -30,6 +31,10 @@ class NodeSlot {
   const std::string& workDir() const { return workDir_; }
   // Puts the caller's name in the lock file, for the sysop's list.
   void SetCaller(std::string_view name);
+  // Removes whatever a previous call left in the working directory.
+  void EmptyWorkDir();
+  // The caller has logged on: his seat among those logging on is free.
+  void LoggedOn();
 
  private:
   NodeSlot() = default;
@@ -40,6 +45,7 @@ class NodeSlot {
   std::string caller_;
   std::time_t since_ = 0;
   platform::File lock_;
+  platform::File seat_;  // held while the caller logs on, when nodes are kept
 };
 
 struct NodeInUse {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "node/call.h"
+#include "node/call_record.h"
 #include "node/node_config.h"
 #include "node/node_slots.h"
 #include "platform/batch_run.h"
@@ -73,6 +74,10 @@ std::string FindShell(const node::NodeConfig& config) {
 }
 
 int ListNodes(const node::NodeConfig& config) {
+  if (!platform::DirectoryExists(config.nodeDir)) {
+    std::fprintf(stderr, "qovnode: cannot find the node directory %s\n", config.nodeDir.c_str());
+    return 1;
+  }
   std::vector<node::NodeInUse> nodes = node::NodesInUse(config.nodeDir, config.nodes);
   if (nodes.empty()) {
     std::printf("No node is in use.\n");
@@ -106,6 +111,7 @@ int main(int argc, char** argv) {
   }
   node::NodeConfig config = ReadConfig();
   if (list) return ListNodes(config);
+  node::CheckLogDirectory(config);  // told to the sysop; the call is served all the same
 
   node::CallSetup setup;
   setup.config = config;
@@ -119,7 +125,7 @@ int main(int argc, char** argv) {
     setup.boardDir = *board;
   }
   std::string error;
-  std::optional<node::NodeSlot> slot = node::NodeSlot::Take(config.nodeDir, config.nodes, &error);
+  std::optional<node::NodeSlot> slot = node::NodeSlot::Take(config.nodeDir, config.nodes, config.keepNodes, &error);
   if (!slot) {
     if (!error.empty()) Refuse(error, 1);
     node::SendBusy(setup.kind, config.nodes);

@@ -3,6 +3,7 @@
 #include "platform/ascii.h"
 
 #include <time.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -116,5 +117,16 @@ void SleepMs(int milliseconds) {
   while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
   }
 }
+
+namespace {
+
+const SystemCalls kRealCalls = {::read, ::write, ::poll};
+const SystemCalls* callsInUse = &kRealCalls;
+
+}  // namespace
+
+const SystemCalls& Sys() { return *callsInUse; }
+
+void SetSystemCallsForTest(const SystemCalls* calls) { callsInUse = calls ? calls : &kRealCalls; }
 
 }  // namespace qov::platform

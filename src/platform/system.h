@@ -1,6 +1,9 @@
 // Environment, command-line words, the clock and waiting.
 #pragma once
 
+#include <poll.h>
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,5 +47,17 @@ int DayOfWeek(int year, int month, int day);
 long long SteadyMs();
 // Sleeps, without spinning.
 void SleepMs(int milliseconds);
+
+// The raw system calls a relay of descriptors makes. A test replaces them to
+// show short writes, EAGAIN and EIO where a real descriptor would not.
+struct SystemCalls {
+  ssize_t (*read)(int fd, void* buf, std::size_t n);
+  ssize_t (*write)(int fd, const void* buf, std::size_t n);
+  int (*poll)(pollfd* fds, nfds_t count, int timeoutMs);
+};
+// The calls in use; the real ones unless a test set others.
+const SystemCalls& Sys();
+// Test seam: the calls to use from now on (nullptr: the real ones again).
+void SetSystemCallsForTest(const SystemCalls* calls);
 
 }  // namespace qov::platform

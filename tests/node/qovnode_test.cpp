@@ -389,6 +389,8 @@ TEST(Qovnode, CommandLineAndConfigurationErrors) {
       {{}, "HOSTMAIN: /tmp\r\nNODES: 0\r\n", 2, "Invalid QOVNODE.CNF format: NODES: needs a number"},
       {{}, "BOARD: /tmp\r\n", 2, "HOSTMAIN: entry required"},
       {{}, "HOSTMAIN: /tmp\r\nSHELL: /nowhere/qoventr3\r\n", 2, "cannot find the shell"},
+      {{"/W"}, "HOSTMAIN: /tmp\r\nNODEDIR: /nonexistent/qov-nodes\r\n", 1,
+       "qovnode: cannot find the node directory /nonexistent/qov-nodes\\"},
       {{"--version"}, "", 0, "QOVNODE 1.00"},
       {{"--help"}, "", 0, "Usage: qovnode"},
   };

@@ -155,6 +155,24 @@ void Child::Send(const std::string& bytes) {
   }
 }
 
+std::size_t Child::Offer(const std::string& bytes) {
+  std::size_t done = 0;
+  int flags = in_ >= 0 ? fcntl(in_, F_GETFL) : -1;
+  if (flags >= 0) fcntl(in_, F_SETFL, flags | O_NONBLOCK);
+  while (in_ >= 0 && done < bytes.size()) {
+    ssize_t n = write(in_, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;
+    }
+  }
+  if (flags >= 0) fcntl(in_, F_SETFL, flags);
+  return done;
+}
+
 void Child::CloseInput() {
   if (in_ < 0) return;
   Pump(0);

@@ -52,6 +52,8 @@ class Child {
   pid_t pid() const { return pid_; }
   // Input for the program (pipe or terminal).
   void Send(const std::string& bytes);
+  // Writes what the input takes at once, without waiting: the count.
+  std::size_t Offer(const std::string& bytes);
   // End of input: the pipe is closed, or the terminal's master side.
   void CloseInput();
   // Reads what output is there, waiting at most ms for some.
