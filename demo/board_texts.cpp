@@ -156,6 +156,7 @@ bool WriteConfigurations(BoardWriter& w) {
                      "fi",
                      "./qovlast3 'C:\\BBS\\LOGS' 'C:\\BBS\\TEXT'",
                      "(cd ../EVENTS && ../SYSOP/qovevnt3 'C:\\BBS\\TEXT\\EVENTS.TXT' /E)",
+                     "./qovboard lists 'C:\\BBS' 'C:\\BBS\\TEXT'",
                      "if ./tirvamol 'C:\\BBS\\SYSOP\\WEEKLY.FLG' /7-00:00; then",
                      "  echo 'Weekly job due: purging users who have not called for a year.'",
                      "  ./qovuser3 /N:365",

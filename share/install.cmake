@@ -6,52 +6,48 @@ file(GLOB qov_pages5 ${CMAKE_SOURCE_DIR}/doc/*.5)
 install(FILES ${qov_pages1} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${qov_pages5} DESTINATION ${CMAKE_INSTALL_MANDIR}/man5)
 
-# The units run the installed programs.
+# The units and the batch examples run the installed programs; they are
+# written for a board in /srv/bbs run by the account bbs on port 23, the
+# values qovboard fills in with a board's own.
 set(QOV_BINDIR ${CMAKE_INSTALL_FULL_BINDIR})
-foreach(unit qov-nightly qov-lastcall)
-  configure_file(${CMAKE_SOURCE_DIR}/share/systemd/${unit}.service.in
-                 ${CMAKE_BINARY_DIR}/systemd/${unit}.service @ONLY)
-  install(FILES ${CMAKE_BINARY_DIR}/systemd/${unit}.service
-                ${CMAKE_SOURCE_DIR}/share/systemd/${unit}.timer
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/qov/systemd)
+set(QOV_BOARD /srv/bbs)
+set(QOV_USER bbs)
+set(QOV_PORT 23)
+set(QOV_WEB_PORT 8023)
+set(QOV_WEBDIR ${CMAKE_INSTALL_FULL_DATADIR}/qov/web)
+foreach(unit qovnode.socket qovnode@.service qov-web.service qov-nightly.service
+             qov-nightly.timer qov-lastcall.service qov-lastcall.timer)
+  configure_file(${CMAKE_SOURCE_DIR}/share/systemd/${unit}.in
+                 ${CMAKE_BINARY_DIR}/systemd/${unit} @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/systemd/${unit} DESTINATION ${CMAKE_INSTALL_DATADIR}/qov/systemd)
 endforeach()
-# The telnet line: a socket that starts one qovnode per call.
-configure_file(${CMAKE_SOURCE_DIR}/share/systemd/qovnode@.service.in
-               ${CMAKE_BINARY_DIR}/systemd/qovnode@.service @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/systemd/qovnode@.service
-              ${CMAKE_SOURCE_DIR}/share/systemd/qovnode.socket
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/qov/systemd)
-install(PROGRAMS ${CMAKE_SOURCE_DIR}/share/examples/nightly.sh
+foreach(example nightly.sh crontab xinetd sshd_config socat)
+  configure_file(${CMAKE_SOURCE_DIR}/share/examples/${example}.in
+                 ${CMAKE_BINARY_DIR}/examples/${example} @ONLY)
+endforeach()
+install(PROGRAMS ${CMAKE_BINARY_DIR}/examples/nightly.sh
         DESTINATION ${CMAKE_INSTALL_DATADIR}/qov/examples)
-install(FILES ${CMAKE_SOURCE_DIR}/share/examples/crontab
+install(FILES ${CMAKE_BINARY_DIR}/examples/crontab ${CMAKE_BINARY_DIR}/examples/xinetd
+              ${CMAKE_BINARY_DIR}/examples/sshd_config ${CMAKE_BINARY_DIR}/examples/socat
         DESTINATION ${CMAKE_INSTALL_DATADIR}/qov/examples)
 
-# The skeleton board: the demo board's menus, configuration files, host
-# files, name lists, date files and texts, without its users, messages,
-# call log and file areas.
+# The skeleton board: what qovboard new makes for /srv/bbs, without any
+# person in it (no user file, empty sub-sysop and member lists, no caller
+# count) and without the links to the programs.
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/skeleton.stamp
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/skeleton
-  COMMAND make_demo_board ${CMAKE_BINARY_DIR}/skeleton
+  COMMAND qovboard skeleton ${CMAKE_BINARY_DIR}/skeleton
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/skeleton.stamp
-  DEPENDS make_demo_board
+  DEPENDS qovboard
   COMMENT "The skeleton board")
 add_custom_target(skeleton_board DEPENDS ${CMAKE_BINARY_DIR}/skeleton.stamp)
 add_dependencies(programs skeleton_board)
-install(DIRECTORY ${CMAKE_BINARY_DIR}/skeleton/BBS
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/qov/board
-        FILES_MATCHING
-        PATTERN "*.MNU" PATTERN "*.CNF" PATTERN "COLOUR.HST" PATTERN "FILES.HST"
-        PATTERN "MESSAGES.HST" PATTERN "*.LST" PATTERN "DATES.*" PATTERN "*.TXT"
-        PATTERN "MAIL" EXCLUDE PATTERN "LOGS" EXCLUDE)
+install(DIRECTORY ${CMAKE_BINARY_DIR}/skeleton/ DESTINATION ${CMAKE_INSTALL_DATADIR}/qov/board
+        USE_SOURCE_PERMISSIONS)
 install(FILES ${CMAKE_SOURCE_DIR}/share/board-README
         DESTINATION ${CMAKE_INSTALL_DATADIR}/qov/board RENAME README)
 
-# The bridge that serves the browser page and joins it to the telnet line.
-set(QOV_WEBDIR ${CMAKE_INSTALL_FULL_DATADIR}/qov/web)
-configure_file(${CMAKE_SOURCE_DIR}/share/systemd/qov-web.service.in
-               ${CMAKE_BINARY_DIR}/systemd/qov-web.service @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/systemd/qov-web.service DESTINATION ${CMAKE_INSTALL_DATADIR}/qov/systemd)
 
 # The browser page, once tools/web-build.sh has put it together with its
 # pinned terminal and font (make web does); without it everything else is

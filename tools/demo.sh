@@ -43,7 +43,7 @@ log=$board/setup.log
 for p in qovfind3 qovview3 qovatyp3; do
   ln -s "$bin/$p" "$bbs/DOORS/$p"
 done
-for p in qovmess3 qovuser3 qovfinf3 qovtype3 qovlast3 qovevnt3 qovi3 tirvamol dagvisor; do
+for p in qovmess3 qovuser3 qovfinf3 qovtype3 qovlast3 qovevnt3 qovi3 tirvamol dagvisor qovboard; do
   ln -s "$bin/$p" "$bbs/SYSOP/$p"
 done
 
@@ -64,17 +64,9 @@ compile GAMES 'F%s\rE%s\rCDFFFQQY' 'BLOCKS*' 'Falling blocks: fit them into rows
 compile SYSOP 'F%s\rE%s\rF%s\rTQY' 'NODELIST*' 'The nodes of the network, this week' \
   'BBSKIT*'
 
-# The viewer's two master lists, which every caller may read: the list of
-# each open area under its name, and the lines of their files marked new.
-# The sysops' shelf is for its members only, so neither list shows it.
-{
-  printf '^X3Utilities and archivers^C0\r\n'
-  cat "$board/FILES/UTILS/XXXXXXXX.XXX"
-  printf '\r\n^X3Games^C0\r\n'
-  cat "$board/FILES/GAMES/XXXXXXXX.XXX"
-} >"$bbs/TEXT/ALLFILES.TXT"
-cat "$board/FILES/UTILS/XXXXXXXX.XXX" "$board/FILES/GAMES/XXXXXXXX.XXX" |
-  { grep -F 'K^C05+' || true; } >"$bbs/TEXT/NEWFILES.TXT"
+# The viewer's two master lists, which every caller may read, as the
+# nightly jobs make them: the members-only shelf is in neither.
+(cd "$bbs" && "$bin/qovboard" lists 'C:\BBS' 'C:\BBS\TEXT' >>"$log" 2>&1)
 
 # The bulletins, as the nightly jobs make them.
 (cd "$bbs" && "$bin/qovlast3" 'C:\BBS\LOGS' 'C:\BBS\TEXT' >>"$log" 2>&1)

@@ -35,6 +35,11 @@ while IFS= read -r f; do
       done ;;
   esac
 done <"$files"
+# Directories of the skeleton board that hold no file (its log directory)
+# are in no list: what stays empty below the suite's share directory goes.
+sed -n 's|^\(.*/share/qov\)/.*|\1|p' "$files" | sort -u | while IFS= read -r top; do
+  [ -d "$top" ] && find "$top" -depth -type d -empty -delete 2>/dev/null || true
+done
 if [ -f "$dirs" ]; then
   awk '{ print length($0) "\t" $0 }' "$dirs" | sort -rn | cut -f2- |
     while IFS= read -r d; do

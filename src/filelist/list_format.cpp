@@ -8,6 +8,10 @@ namespace qov::filelist {
 
 namespace {
 
+// The new mark: a magenta "+" right after the size's "K".
+constexpr char kNewMark[] = "^C05+";
+
+
 constexpr std::array<int, 8> kAnsiOfPalette{0, 4, 2, 6, 1, 5, 3, 7};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -154,12 +158,16 @@ std::string FormatListLine(const ColourCodes& codes, const ListLine& line) {
   out += ' ';
   out += size;
   out += 'K';
-  out += line.isNew ? "^C05+" : " ";
+  out += line.isNew ? kNewMark : " ";
   out += codes.slots[kDescriptionSlot];
   out += ' ';
   out += line.description;
   out += "^C0";
   return out;
+}
+
+bool MarksNewFile(std::string_view line) {
+  return line.find(std::string("K") + kNewMark) != std::string_view::npos;
 }
 
 ListColours ParseColourCodes(std::string_view line, const ListColours& start) {

@@ -71,6 +71,9 @@ struct ListLine {
 };
 std::string FormatListLine(const ColourCodes& codes, const ListLine& line);
 
+// True when a written list line carries the new mark ("+" after the size).
+bool MarksNewFile(std::string_view line);
+
 // The colours coded at the start of a line (slots it does not code keep the
 // values of `start`).
 ListColours ParseColourCodes(std::string_view line, const ListColours& start = {});

@@ -30,6 +30,8 @@ allowed() {
     filelist) echo "$programs users/field_editor.h" ;;
     # The front door checks callers against their records and signs new ones up.
     node) echo "$programs users/user_record.h users/user_file_writes.h" ;;
+    # The sysop's board tool makes and checks the files every program reads.
+    board) echo "$programs menu/menu_file.h menu/run_entry.h node/node_config.h finder filelist/list_format.h users/user_record.h" ;;
     menu | users | bulletins | converter | typer | launcher | datecheck) echo "$programs" ;;
     *) return 1 ;;
   esac

@@ -39,17 +39,21 @@ TEST_F(DemoBoard, LastCallerBulletinShowsItsNumbersWhole) {
 }
 
 TEST_F(DemoBoard, MasterListsHoldOnlyTheOpenAreas) {
+  // Games needs level 7 and the sysops' shelf its members: neither list shows them.
   for (const char* list : {"ALLFILES.TXT", "NEWFILES.TXT"}) {
     std::string text = scratch.Read(std::string("demo/BBS/TEXT/") + list);
     EXPECT_FALSE(text.empty()) << list;
-    for (const char* shelf : {"NODELIST", "BBSKIT", "sysops' shelf"}) {
-      EXPECT_EQ(text.find(shelf), std::string::npos) << list << " shows " << shelf;
+    for (const char* closed : {"NODELIST", "BBSKIT", "sysops' shelf", "BLOCKS", "Games"}) {
+      EXPECT_EQ(text.find(closed), std::string::npos) << list << " shows " << closed;
     }
   }
   std::string all = scratch.Read("demo/BBS/TEXT/ALLFILES.TXT");
-  for (const char* open : {"TERMINAL.ZIP", "BLOCKS  .ZIP", "Games"}) {
+  for (const char* open : {"^X3Utilities and archivers^C0\r\n", "TERMINAL.ZIP", "ARCHIVER.ZIP"}) {
     EXPECT_NE(all.find(open), std::string::npos) << open;
   }
+  std::string fresh = scratch.Read("demo/BBS/TEXT/NEWFILES.TXT");
+  EXPECT_NE(fresh.find("TERMINAL.ZIP"), std::string::npos);
+  EXPECT_EQ(fresh.find("ARCHIVER.ZIP"), std::string::npos);
 }
 
 // New mail comes before all messages in the sysop menu: reading a message

@@ -19,7 +19,7 @@ namespace {
 
 const char* const kPrograms[] = {"qoventr3", "qovfind3", "qovview3", "qovmess3", "qovuser3",
                                  "qovfinf3", "qovlast3", "qovevnt3", "qovatyp3", "qovtype3",
-                                 "qovi3",    "tirvamol", "dagvisor", "qovnode"};
+                                 "qovi3",    "tirvamol", "dagvisor", "qovnode",  "qovboard"};
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -78,14 +78,20 @@ TEST(Install, DestdirInstallThenUninstallLeavesNothing) {
   EXPECT_NE(unit.find("ExecStart=" + prefix + "/bin/qovlast3 "), std::string::npos) << unit;
   EXPECT_NE(ReadFile(root + "/share/qov/systemd/qov-nightly.timer").find("OnCalendar="),
             std::string::npos);
-  EXPECT_NE(ReadFile(root + "/share/qov/board/BBS/QOVENTR3.MNU").find("HOSTMAIN:"),
-            std::string::npos);
-  EXPECT_NE(ReadFile(root + "/share/qov/board/BBS/DOORS/QOVFIND3.CNF").find("HOSTMAIN:"),
-            std::string::npos);
-  // The demo's callers, messages and call log are not part of a skeleton.
-  for (const char* demoOnly : {"BBS/USER.HST", "BBS/LOGS", "BBS/MAIL"}) {
-    EXPECT_FALSE(b.Exists("stage" + prefix + "/share/qov/board/" + demoOnly)) << demoOnly;
+  // The skeleton board holds no person: no user file, empty lists of names,
+  // no caller counted, and "your board" for the name.
+  const std::string skeleton = root + "/share/qov/board/";
+  EXPECT_NE(ReadFile(skeleton + "QOVENTR3.MNU").find("HOSTMAIN: /srv/bbs"), std::string::npos);
+  EXPECT_NE(ReadFile(skeleton + "QOVENTR3.MNU").find("your board"), std::string::npos);
+  EXPECT_NE(ReadFile(skeleton + "doors/QOVFIND3.CNF").find("HOSTMAIN:"), std::string::npos);
+  EXPECT_FALSE(b.Exists("stage" + prefix + "/share/qov/board/USER.HST"));
+  for (const char* list : {"SUBSYSOP.LST", "MSYSOPS.LST", "FSYSOPS.LST"}) {
+    EXPECT_TRUE(b.Exists("stage" + prefix + "/share/qov/board/" + list)) << list;
+    EXPECT_EQ(ReadFile(skeleton + list), "") << list;
   }
+  EXPECT_NE(ReadFile(skeleton + "text/QOVLAST3.CNF").find("NC:0\r\n"), std::string::npos);
+  RunResult names = Shell("grep -rlE 'SMITH|BELL|JONES|Harbour' " + ShellQuote(skeleton));
+  EXPECT_EQ(names.out, "") << "demo names in the skeleton";
 
   r = Shell("QOV_INSTALL_RECORD=" + ShellQuote(b.Path("record")) + " " +
             ShellQuote(QOV_SOURCE_DIR "/tools/uninstall.sh") + " " + ShellQuote(QOV_BUILD_DIR));

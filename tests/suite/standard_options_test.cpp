@@ -22,6 +22,7 @@ TEST(StandardOptions, HelpAndVersionOfEveryProgram) {
       {"qovatyp3", "QOVATYP3 v3.56"}, {"qovtype3", "QOVTYPE3 V3.55"},
       {"qovi3", "QOVI3 3.02"},        {"tirvamol", "TIRVAMOL V1.00"},
       {"dagvisor", "DAGVISOR V1.00"}, {"qovnode", "QOVNODE 1.00"},
+      {"qovboard", "QOVBOARD 1.0"},
   };
   for (const auto& p : programs) {
     Board b;
