@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <set>
@@ -285,17 +286,20 @@ void Checker::Menu(const std::string& file, const std::string& where, bool start
     if (type == 'D') {
       menu::EntryRunPlan plan =
           menu::PlanEntryRun(e.target, platform::CurrentDrive(), platform::CurrentDirectory());
-      menu::CommandSplit command = menu::SplitCommand(plan.line);
-      std::optional<std::string> program = platform::FindProgram(command.program);
+      // The program word ends at the first blank of the sysop's own text.
+      std::string_view own = std::string_view(plan.line).substr(std::min(plan.prefix, plan.line.size()));
+      std::string word = plan.line.substr(0, plan.line.size() - own.size() + std::min(own.find(' '), own.size()));
+      std::optional<std::string> program = platform::FindProgram(word);
       ++report.looked;
-      if (!program && platform::FileExists(command.program) && !platform::DirectoryExists(command.program)) {
+      if (!program && platform::FileExists(word) && !platform::DirectoryExists(word)) {
         // A file that is not executable runs through the command interpreter.
-        program = platform::ResolvePath(command.program);
+        program = platform::ResolvePath(word);
       }
+      std::string_view named = TrimBlanks(e.target);
       if (program) {
         DoorConfig(at, *program);
       } else {
-        Add(at, "missing program", menu::SplitCommand(e.target).program);
+        Add(at, "missing program", std::string(named.substr(0, std::min(named.find(' '), named.size()))));
       }
     }
   }
