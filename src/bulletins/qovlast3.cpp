@@ -17,6 +17,7 @@
 #include "platform/batch_run.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/program_exit.h"
 #include "platform/system.h"
@@ -106,6 +107,17 @@ std::optional<std::uint64_t> CountLogCalls(const std::string& logPath) {
   return counter.count();
 }
 
+// Every node may run the bulletin at the end of its call: one run at a time
+// reads the log and rewrites the bulletin and the template's counter line,
+// so no counted call is lost and a later run's bulletin is never replaced
+// by an earlier one's.
+FileLock BulletinLock(const Options& o) {
+  std::string path = o.outDir + "LASTCALL.TXT";
+  FileLock lock = FileLock::Take(path);
+  if (!lock) Stop("Unable to lock " + path);
+  return lock;
+}
+
 bool WriteWholeFile(const std::string& path, const std::string& bytes) {
   ReplaceFile file(path);
   return file.isOpen() && file.Write(bytes) && file.Commit();
@@ -130,6 +142,7 @@ void TotalCallers(const Options& o) {
     FailRun("Operation aborted!");
   }
   std::string cnfPath = o.outDir + "QOVLAST3.CNF";
+  FileLock lock = BulletinLock(o);
   std::optional<std::uint64_t> calls = CountLogCalls(o.logDir + "HOST.LOG");
   if (!calls || !FileExists(cnfPath)) return;
   if (!AppendCounterLine(cnfPath, *calls)) Stop("Unable to write " + cnfPath);
@@ -193,6 +206,7 @@ int Main(int argc, char** argv) {
   if (o.total) TotalCallers(o);
   std::string logPath = o.logDir + "HOST.LOG";
   if (!FileExists(logPath)) Stop("Unable to find " + logPath);
+  FileLock lock = BulletinLock(o);
   std::optional<LastCall> call = ReadLastCall(logPath);
   if (!call) Stop("Invalid HOST.LOG");
   // Whatever a caller put into the log reaches the bulletin (and the

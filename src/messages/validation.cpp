@@ -8,6 +8,7 @@
 #include "platform/ascii.h"
 #include "platform/batch_run.h"
 #include "platform/console.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/program_exit.h"
 #include "platform/text_lines.h"
@@ -149,6 +150,14 @@ bool AddToMemberList(Tool& tool, std::string_view name) {
   // The list holds one name per line: a control character (a line end
   // above all) in a name from a message header must not add a second one.
   std::string wanted = pf::InertText(name);
+  // The list's one lock, from the check to the append, so that the same
+  // name added twice at once, or a removal rewriting the list meanwhile,
+  // cannot double it or lose it.
+  pf::FileLock lock = pf::FileLock::Take(path);
+  if (!lock) {
+    Notice(tool, "Unable to write the Member list. Press any key.");
+    return false;
+  }
   std::optional<std::string> bytes = pf::ReadWholeFile(path);
   for (const std::string& line : pf::SplitLines(bytes.value_or(""), kMemberLine)) {
     if (Upper(line) == wanted) {

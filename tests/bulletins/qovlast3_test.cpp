@@ -231,7 +231,7 @@ TEST(Qovlast3, FullDiskWhileAddingTheCounterLine) {
   EXPECT_EQ(r.out, kStart + kQuestion + "\r\nUnable to write OUT\\QOVLAST3.CNF\r\n\r\n");
   EXPECT_EQ(b.Read("OUT/QOVLAST3.CNF"), cnf);
   EXPECT_FALSE(b.Exists("OUT/LASTCALL.TXT"));
-  EXPECT_EQ(b.List("OUT"), std::vector<std::string>{"QOVLAST3.CNF"});
+  EXPECT_EQ(b.List("OUT"), (std::vector<std::string>{".LASTCALL.TXT-lock", "QOVLAST3.CNF"}));
 }
 
 }  // namespace
