@@ -77,6 +77,40 @@ TEST(Qovnode, ANameOfThreeWordsReachesTheShellWhole) {
   EXPECT_EQ(Lines(nb.b.Read("HOST.LOG"))[0].substr(11, 18), "| JAN VAN DER BERG");
 }
 
+// A record whose name is in the code page's letters is found whether the
+// caller types it on a UTF-8 terminal or on a CP437 one, in either case;
+// a caller who typed a shorter form of another's name gets his own record.
+TEST(Qovnode, CallersReachTheirOwnRecordWhateverTheyType) {
+  NodeBoard nb;
+  nb.b.WriteBytes("USER.HST", UserBytes({"ANN A SMITH", "FIRST", 2, false, false, 900101}) +
+                                  UserBytes({"ANNA SMITH", "SECOND", 3, false, false, 900101}) +
+                                  UserBytes({"J\x99RG M\x9aLLER", "THIRD", 4, false, false, 900101}));
+  const struct {
+    int probeColumn;  // 2: a UTF-8 terminal, 4: a CP437 one
+    std::string first, last, password, level;
+  } cases[] = {
+      {2, "J\xc3\xb6rg", "M\xc3\xbcller", "third", "S4"},
+      {2, "J\xc3\x96RG", "M\xc3\x9cLLER", "third", "S4"},
+      {4, "j\x94rg", "m\x81ller", "third", "S4"},
+      {4, "ANNA", "SMITH", "second", "S3"},
+      {4, "ANN", "A SMITH", "first", "S2"},
+  };
+  for (const auto& t : cases) {
+    Child c;
+    ASSERT_TRUE(c.Start(nb.Call()));
+    ASSERT_TRUE(AnswerProbe(c, t.probeColumn));
+    ASSERT_TRUE(c.WaitForOutput("[Y/n] ", kPatienceMs));
+    c.Send("n");
+    ASSERT_TRUE(c.WaitForOutput("Your first name: ", kPatienceMs));
+    c.Send(t.first + "\r" + t.last + "\r");
+    ASSERT_TRUE(c.WaitForOutput("Password: ", kPatienceMs)) << t.first << "\n" << c.output();
+    c.Send(t.password + "\r");
+    ASSERT_TRUE(c.WaitForOutput(" " + t.level + " ", kPatienceMs)) << t.first << "\n" << c.output();
+    c.Send("bye\r");
+    c.Wait();
+  }
+}
+
 TEST(Qovnode, CharacterSetFromTheCursorReportOrTheQuestion) {
   struct Row {
     int column;          // 0: the terminal does not answer
