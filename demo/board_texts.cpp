@@ -46,6 +46,7 @@ bool WriteMenusAndTexts(BoardWriter& w) {
                     "S;E;Today's events;C:\\BBS\\TEXT\\EVENTS.TXT;U",
                     "D;F;Find a file;DOORS\\QOVFIND3.EXE A%ANSI H%HOTKEY F%FIRST L%LAST V%VER",
                     "D;V;View the master file lists;DOORS\\QOVVIEW3.EXE A%ANSI H%HOTKEY",
+                    "D;W;Who else is on;DOORS\\WHOISON.BAT",
                     "M;B;Bulletins and more;BULLETIN.MNU",
                     "M;S;^X4Sysop menu;SYSOP.MNU;S",
                     "X;G;Goodbye"});
@@ -161,6 +162,12 @@ bool WriteConfigurations(BoardWriter& w) {
                      "  echo 'Weekly job due: purging users who have not called for a year.'",
                      "  ./qovuser3 /N:365",
                      "fi",
+                     "printf '\\r\\nPress RETURN for the menu. '", "read answer"});
+  // Who else is on: the front door's list of the nodes in use, read in the
+  // host main directory where QOVNODE.CNF is, for the caller's terminal.
+  ok = ok && w.Batch("BBS/DOORS/WHOISON.BAT",
+                    {"# The nodes in use and their callers.",
+                     "(cd .. && ./DOORS/qovnode /W) | sed 's/$/\\r/'",
                      "printf '\\r\\nPress RETURN for the menu. '", "read answer"});
   // The message tool's external editor: the sysop's own editor.
   ok = ok && w.Script("BBS/SYSOP/qoviedit", {"exec ${VISUAL:-${EDITOR:-vi}} \"$1\""});

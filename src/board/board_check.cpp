@@ -325,6 +325,7 @@ CheckReport CheckBoard(const std::string& configFile) {
   const std::string label = configFile;
   c.Dir(label + " HOSTMAIN:", config->hostMainDir);
   c.Dir(label + " LOGDIR:", config->logDir, true);
+  c.Dir(label + " NODEDIR:", config->nodeDir, true);
   if (!config->shell.empty()) c.Program(label + " SHELL:", config->shell);
   if (!config->welcomeText.empty()) c.File(label + " WELCOME:", config->welcomeText);
   if (!config->newUserText.empty()) c.File(label + " NEWUSER:", config->newUserText);

@@ -82,7 +82,8 @@ std::vector<BoardFile> BoardFiles(const BoardPlan& plan) {
     f.push_back({rel, FileKind::Bytes, body, 0755});
   };
 
-  for (const char* d : {"text", "logs", "events", "sysop", "doors", "mail", "mail/general",
+  // NODES: the front door's node locks and working directories.
+  for (const char* d : {"NODES", "text", "logs", "events", "sysop", "doors", "mail", "mail/general",
                         "mail/sysops", "files", "files/uploads", "files/sysops"}) {
     dir(d);
   }
