@@ -38,12 +38,16 @@ deps-fuzz:
 deps-bench:
 	@tools/install-deps.sh build bench
 
+# The browser test's page and driver come from the npm registry here, in
+# the dependency step, never from inside a test.
 test: everything
+	tools/web-build.sh $(BUILD) --test-driver
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 test-sanitize: deps-test
 	cmake -S . -B $(SANBUILD) -DCMAKE_BUILD_TYPE=Debug -DQOV_SANITIZE=ON -DQOV_REQUIRE_TESTS=ON >/dev/null
 	cmake --build $(SANBUILD) -j $(JOBS)
+	tools/web-build.sh $(SANBUILD) --test-driver
 	cd $(SANBUILD) && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:verify_asan_link_order=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 600

@@ -12,8 +12,12 @@ case "$shot" in
   ""|/*) ;;
   *) shot=$(pwd)/$shot ;;
 esac
-"$top/tools/install-deps.sh" build test
-"$top/tools/web-build.sh" "$build" --test-driver
+# The page and its test driver are built by make test's dependency step
+# (tools/web-build.sh BUILD_DIR --test-driver); a test installs nothing.
+if [ ! -f "$build/web/xterm.js" ] || [ ! -d "$build/web-test-npm/node_modules/puppeteer-core" ]; then
+  echo "browser test skipped: no page or driver in $build (run make test, or tools/web-build.sh $build --test-driver)"
+  exit 77
+fi
 
 scratch=$(mktemp -d)
 pids=""

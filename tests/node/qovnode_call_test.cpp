@@ -170,3 +170,99 @@ TEST(QovnodeCall, AMissingLogDirectoryIsTold) {
 
 }  // namespace
 }  // namespace qov::test
+
+namespace qov::test {
+namespace {
+
+using sweep::Child;
+
+// The same new name on two nodes at once: one caller gets it, the other is
+// told and asked again, and the file holds it once.
+TEST(QovnodeCall, TwoCallersSigningUpOneNameGetItOnce) {
+  NodeBoard nb;
+  Child a, b;
+  for (Child* c : {&a, &b}) {
+    ASSERT_TRUE(c->Start(nb.Call()));
+    ASSERT_TRUE(GiveNames(*c, "twin", "caller"));
+    ASSERT_TRUE(c->WaitForOutput("Sign up as a new caller?", kPatienceMs)) << c->output();
+    c->Send("y");
+    ASSERT_TRUE(c->WaitForOutput("Choose a password", kPatienceMs));
+    c->Send("harbour\rharbour\r");
+    ASSERT_TRUE(c->WaitForOutput("without RETURN?", kPatienceMs));
+  }
+  a.Send("y");
+  b.Send("y");
+  auto settled = [](Child& c) {
+    return c.WaitForOutput("SHELL FTWIN", 0) || c.WaitForOutput("That name was taken a moment ago.", 0);
+  };
+  ASSERT_TRUE(WaitUntil([&] {
+    a.Pump(0);
+    b.Pump(0);
+    return settled(a) && settled(b);
+  }));
+  int shells = (a.output().find("SHELL FTWIN") != std::string::npos) +
+               (b.output().find("SHELL FTWIN") != std::string::npos);
+  EXPECT_EQ(shells, 1) << a.output() << "\n----\n" << b.output();
+  std::string users = nb.b.Read("USER.HST");
+  int twins = 0;
+  for (std::size_t k = 0; k < users.size() / 73; ++k) twins += RecordAt(users, k).name == "TWIN CALLER";
+  EXPECT_EQ(twins, 1);
+}
+
+// Keys typed in the same piece as the terminal's cursor report are keys:
+// here the answer to the colour question.
+TEST(QovnodeCall, KeysBehindTheCursorReportAreKept) {
+  NodeBoard nb;
+  Child c;
+  ASSERT_TRUE(c.Start(nb.Call()));
+  ASSERT_TRUE(c.WaitForOutput("\x1b[6n", kPatienceMs));
+  c.Send("\x1b[1;2Rn");
+  ASSERT_TRUE(c.WaitForOutput("Your first name: ", kPatienceMs)) << c.output();
+  EXPECT_NE(c.output().find("[Y/n] N"), std::string::npos) << c.output();
+}
+
+// Floods both ways meet full channels, not growing memory: keys the shell
+// does not read stay in the caller's socket, and output the caller does not
+// read stays in the shell's terminal; all of it arrives once he reads.
+TEST(QovnodeCall, FloodsBothWaysStayInBoundedMemory) {
+  const std::size_t kFlood = 8u << 20;
+  const long long kBoundKb = 6 * 1024;
+  {
+    NodeBoard nb({}, "echo BUSY\nexec sleep 1000\n");
+    Child c;
+    ASSERT_TRUE(c.Start(nb.Call(true)));
+    ASSERT_TRUE(LogOn(c, "anna", "bell", "light"));
+    ASSERT_TRUE(c.WaitForOutput("BUSY", kPatienceMs)) << c.output();
+    std::string keys(kFlood, 'k');
+    std::size_t sent = 0;
+    // Sent until the line takes no more while every process of the call sleeps.
+    ASSERT_TRUE(WaitUntil([&] {
+      std::size_t took = c.Offer(keys.substr(0, kFlood - sent));
+      sent += took;
+      return sent == kFlood || (took == 0 && c.WaitAsleep(kPatienceMs) && c.Offer("k") == 0);
+    }));
+    EXPECT_LT(PeakKb(c.pid()), kBoundKb) << "after " << sent << " bytes of keys";
+    c.CloseInput();
+    ASSERT_TRUE(c.Wait(kPatienceMs).has_value());
+  }
+  {
+    NodeBoard nb({}, "stty icrnl\necho READY\nread go\nhead -c 8388608 /dev/zero | tr '\\0' x\necho DONE\nread end\n");
+    Child c;
+    ASSERT_TRUE(c.Start(nb.Call(true)));
+    ASSERT_TRUE(LogOn(c, "anna", "bell", "light"));
+    ASSERT_TRUE(c.WaitForOutput("READY", kPatienceMs)) << c.output();
+    std::size_t before = c.output().size();
+    c.Send("\r");
+    // The caller reads nothing until the whole call sleeps on full buffers.
+    ASSERT_TRUE(WaitUntil([&] { return SessionAsleep(c.pid()); }));
+    EXPECT_LT(PeakKb(c.pid()), kBoundKb);
+    ASSERT_TRUE(c.WaitForOutput("DONE", kPatienceMs, before));
+    std::string out = c.output().substr(before);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(out.begin(), out.end(), 'x')), kFlood);
+    c.CloseInput();
+    ASSERT_TRUE(c.Wait(kPatienceMs).has_value());
+  }
+}
+
+}  // namespace
+}  // namespace qov::test
