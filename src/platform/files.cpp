@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <random>
@@ -630,6 +631,62 @@ File OpenPrivateFile(std::string_view dosDir) {
   return File(fd, *native, false);
 }
 
+namespace {
+
+// The journal of an addition under way, beside the file: ".NAME.journal"
+// holding "<device> <inode> <size>" and a line end, the size the file had
+// before the addition. A writer killed in the middle of its copy leaves it
+// behind; the next one, under the same lock, cuts the file back to that
+// size before it appends, so that no addition is ever glued onto a torn
+// one. A journal cut short by a kill (no line end) was never followed by a
+// copy and counts for nothing.
+std::string JournalPath(const std::string& native) {
+  std::size_t slash = native.rfind('/');
+  std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+  return native.substr(0, base) + "." + native.substr(base) + ".journal";
+}
+
+// Cuts back the tail a killed addition left (st is the file's, its size
+// then the new one) and removes the journal. False on an error, with errno.
+bool RollBackTornAddition(int fd, const std::string& journal, struct stat& st) {
+  int jfd = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (jfd < 0) return errno == ENOENT;
+  char text[96];
+  ssize_t got = ::pread(jfd, text, sizeof text - 1, 0);
+  ::close(jfd);
+  unsigned long long device = 0, inode = 0, size = 0;
+  char end = 0;
+  if (got > 0) {
+    text[got] = '\0';
+    bool whole = std::sscanf(text, "%llu %llu %llu%c", &device, &inode, &size, &end) == 4 && end == '\n';
+    if (whole && device == st.st_dev && inode == st.st_ino && size < static_cast<std::uint64_t>(st.st_size)) {
+      if (::ftruncate(fd, static_cast<off_t>(size)) != 0) return false;
+      st.st_size = static_cast<off_t>(size);
+    }
+  }
+  return ::unlink(journal.c_str()) == 0 || errno == ENOENT;
+}
+
+// Notes where the file ends before an addition. False on an error, with
+// errno; nothing is left then.
+bool WriteJournal(const std::string& journal, const struct stat& st) {
+  int fd = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0666);
+  if (fd < 0) return false;
+  char text[96];
+  int n = std::snprintf(text, sizeof text, "%llu %llu %llu\n", static_cast<unsigned long long>(st.st_dev),
+                        static_cast<unsigned long long>(st.st_ino), static_cast<unsigned long long>(st.st_size));
+  bool ok = SysWrite(fd, text, static_cast<std::size_t>(n)) == n;
+  int error = errno;
+  ::close(fd);
+  if (!ok) {
+    ::unlink(journal.c_str());
+    errno = error == 0 ? EIO : error;
+  }
+  return ok;
+}
+
+}  // namespace
+
 std::optional<std::uint64_t> AppendWholeFile(std::string_view dosPath, File& source) {
   struct stat st;
   if (!source.isOpen() || ::fstat(source.fd(), &st) != 0) {
@@ -652,7 +709,9 @@ std::optional<std::uint64_t> AppendWholeFile(std::string_view dosPath, File& sou
     file = File(fd, *native, false);
   }
   if (!file) return std::nullopt;
-  if (LockExclusive(file.fd()) != 0 || ::fstat(file.fd(), &st) != 0) {
+  const std::string journal = JournalPath(file.path());
+  if (LockExclusive(file.fd()) != 0 || ::fstat(file.fd(), &st) != 0 ||
+      !RollBackTornAddition(file.fd(), journal, st) || !WriteJournal(journal, st)) {
     lastOpenError = errno;
     return std::nullopt;
   }
@@ -666,9 +725,11 @@ std::optional<std::uint64_t> AppendWholeFile(std::string_view dosPath, File& sou
       int cut = ::ftruncate(file.fd(), start);
       (void)cut;
     }
+    ::unlink(journal.c_str());
     lastOpenError = error;
     return std::nullopt;
   }
+  ::unlink(journal.c_str());
   if (!file.Close()) {
     lastOpenError = file.error();
     return std::nullopt;

@@ -8,6 +8,7 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <set>
@@ -206,6 +207,54 @@ TEST_P(Crash, KilledAnywhereLeavesTheOldFileOrTheNew) {
 
 INSTANTIATE_TEST_SUITE_P(Writes, Crash, ::testing::ValuesIn(CrashScenarios()),
                          [](const auto& info) { return info.param.name; });
+
+// A kill in the middle of the kernel's copy of a mailbag addition (the
+// preloaded library copies part of it and then kills the door) may leave a
+// torn tail, but only until the next addition, which cuts it back before
+// it appends: the mailbag is then the old one plus exactly one addition.
+TEST(TornAppend, TheNextAdditionCutsBackWhatAKilledOneLeft) {
+  Board b;
+  b.WriteText("QOVFIND3.CNF", {"HOSTMAIN: " + b.dir()});
+  b.WriteBytes("USER.HST", UserRecordBytes("JOHN SMITH", 5, 900101));
+  b.WriteText("FILES.HST", {"open;0;Utilities"});
+  std::vector<std::string> lines;
+  for (int i = 0; i < 600; ++i) lines.push_back(ListLine("ZIP" + std::to_string(i) + ".ZIP", "A zipped file"));
+  b.WriteText("open/XXXXXXXX.XXX", lines);
+  const std::string old = "Earlier results\r\n";
+  b.WriteBytes("MAILBAG.MSG", old);
+  RunSpec spec;
+  spec.program = "qovfind3";
+  spec.args = {"FJOHN", "LSMITH", "HY", "MY"};  // the mailbag run: every file, straight in
+  spec.cwd = b.dir();
+  const Snapshot before = TakeSnapshot(b.dir());
+  RunResult whole = test::RunBinary(spec);
+  ASSERT_EQ(whole.exitCode, 0) << whole.out;
+  const std::string addition = b.Read("MAILBAG.MSG").substr(old.size());
+  ASSERT_GT(addition.size(), 8192u);
+
+  std::mt19937 random(2024);
+  int kills = Size(6, 200), torn = 0;
+  for (int i = 0; i < kills; ++i) {
+    RestoreSnapshot(b.dir(), before);
+    std::size_t at = random() % addition.size();
+    RunSpec k = spec;
+    k.env = {{"LD_PRELOAD", QOV_SIGNAL_GAP_LIB},
+             {"QOV_GAP_CALL", "copy_file_range"},
+             {"QOV_GAP_KILL_AFTER", std::to_string(at)}};
+    RunResult r = test::RunBinary(k);
+    ASSERT_EQ(r.exitCode, 128 + SIGKILL) << "not killed in the copy, " << at << " bytes in";
+    ASSERT_EQ(b.Read("MAILBAG.MSG"), old + addition.substr(0, at)) << "killed " << at << " bytes in";
+    torn += at > 0;
+    RunResult next = test::RunBinary(spec);
+    ASSERT_EQ(next.exitCode, 0) << next.out;
+    ASSERT_EQ(b.Read("MAILBAG.MSG"), old + addition) << "glued onto a torn addition killed " << at << " bytes in";
+    ASSERT_FALSE(std::filesystem::exists(b.Path(".MAILBAG.MSG.journal")));
+  }
+  std::printf("[sweep] torn-append: %d kills inside the copy, %d left a torn tail, 0 stayed torn\n", kills, torn);
+  ReportFigure("torn-append", "FinderMailbag",
+               std::to_string(kills) + " kills inside the copy (" + std::to_string(torn) +
+                   " left a torn tail), 0 torn after the next addition");
+}
 
 }  // namespace
 }  // namespace qov::sweep

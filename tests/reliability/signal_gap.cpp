@@ -10,6 +10,10 @@
 //   QOV_GAP_PATH    for open: how the path ends
 //
 // The signal comes once, on the first call that matches.
+//
+// With QOV_GAP_CALL=copy_file_range it stands in for a kill in the middle
+// of a kernel copy instead: the copies go on until QOV_GAP_KILL_AFTER bytes
+// have been copied, and then the program is killed (SIGKILL).
 #undef _FORTIFY_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -115,6 +119,29 @@ int flock(int fd, int op) {
     Fire();
   }
   return real(fd, op);
+}
+
+ssize_t copy_file_range(int in, off64_t* inAt, int out, off64_t* outAt, size_t n, unsigned flags) {
+  static ssize_t (*real)(int, off64_t*, int, off64_t*, size_t, unsigned);
+  if (!real)
+    real = reinterpret_cast<ssize_t (*)(int, off64_t*, int, off64_t*, size_t, unsigned)>(
+        dlsym(RTLD_NEXT, "copy_file_range"));
+  static long long left = -1;
+  const char* after = getenv("QOV_GAP_KILL_AFTER");
+  if (!Wanted("copy_file_range") || !after) return real(in, inAt, out, outAt, n, flags);
+  if (left < 0) left = atoll(after);
+  if (static_cast<long long>(n) <= left) {
+    ssize_t done = real(in, inAt, out, outAt, n, flags);
+    if (done > 0) left -= done;
+    return done;
+  }
+  while (left > 0) {
+    ssize_t done = real(in, inAt, out, outAt, static_cast<size_t>(left), flags);
+    if (done <= 0) break;
+    left -= done;
+  }
+  kill(getpid(), SIGKILL);
+  return -1;
 }
 
 }  // extern "C"

@@ -361,7 +361,7 @@ std::vector<Scenario> CrashScenarios() {
     s.build = [](const Board& b) { Finder(b); };
     s.run = Spec("qovfind3", {"FJOHN", "LSMITH", "HY"}, "SZIP12\r!\rQ");
     s.watched = {"MAILBAG.MSG"};
-    s.scratch = {"FIND3$$$/"};
+    s.scratch = {"FIND3$$$/", ".MAILBAG.MSG.journal"};
     s.repeatable = false;
     s.fullDiskMessage = "SYSTEM ERROR: Unable to write ";
     list.push_back(s);
@@ -372,7 +372,7 @@ std::vector<Scenario> CrashScenarios() {
     s.build = [](const Board& b) { Viewer(b); };
     s.run = Spec("qovview3", {"HY"}, "!1\rfile1\rQ");
     s.watched = {"MAILBAG.MSG"};
-    s.scratch = {"VIEW3$$$/"};
+    s.scratch = {"VIEW3$$$/", ".MAILBAG.MSG.journal"};
     s.repeatable = false;
     s.fullDiskMessage = "SYSTEM ERROR: Unable to write ";
     list.push_back(s);
