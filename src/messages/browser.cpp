@@ -4,6 +4,7 @@
 #include "messages/message_commands.h"
 #include "messages/text_util.h"
 #include "platform/ascii.h"
+#include "platform/files.h"
 #include "platform/key_decoder.h"
 
 namespace qov::messages {
@@ -210,7 +211,15 @@ bool EnterArea(Tool& tool) {
   b.showAgain = false;
   b.privateAllowed = !tool.multiArea || PrivateAllowed(tool.area());
   DrawMenus(tool);
-  if (b.index.Open(tool.dirs.indexDirectory) && b.index.Count() > 0) {
+  bool opened = b.index.Open(tool.dirs.indexDirectory);
+  if (!opened && pf::FileExists(b.index.path())) {
+    // An index that is there but cannot be opened is never taken for an
+    // empty area (nor offered to be made anew over the old one).
+    FailureNotice(tool, kIndexReadNotice,
+                  FailureDetail(tool, b.index.path(), "cannot be read", pf::LastOpenError()));
+    return false;
+  }
+  if (opened && b.index.Count() > 0) {
     // Told once here; each command that would change the index says it
     // again. A purge run learns it from each refused kill instead.
     if (b.index.readOnly() && !tool.batch()) Notice(tool, kReadOnlyNotice);

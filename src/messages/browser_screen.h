@@ -17,6 +17,7 @@ enum class BoxAnswer { Yes, No, Escape };
 // The notices of changes that cannot be saved.
 inline constexpr const char* kReadOnlyNotice = "MESSAGE.IDX is read-only. Press any key.";
 inline constexpr const char* kIndexNotice = "Unable to write MESSAGE.IDX. Press any key.";
+inline constexpr const char* kIndexReadNotice = "Unable to read MESSAGE.IDX. Press any key.";
 inline constexpr const char* kTextNotice = "Unable to create message text. Press any key.";
 
 // Defines the windows and opens the three browser windows.

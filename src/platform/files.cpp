@@ -516,15 +516,29 @@ pid_t TemporaryOwner(std::string_view name, std::string_view base) {
   return static_cast<pid_t>(ParseDecimal(id.substr(0, dash), 999'999'999).value_or(0));
 }
 
-// Removes the temporaries of rewrites of dir + base whose process is gone
-// (killed before it could clean up).
-void RemoveStaleTemporaries(const std::string& dir, const std::string& base) {
+// The process id in the name of a private file that has a name (on a file
+// system without nameless files): ".qovprivate.<pid>-XXXXXX", or 0.
+constexpr std::string_view kPrivatePrefix = ".qovprivate.";
+
+pid_t PrivateOwner(std::string_view name) {
+  if (!name.starts_with(kPrivatePrefix)) return 0;
+  std::string_view id = name.substr(kPrivatePrefix.size());
+  std::size_t dash = id.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash > 9 || id.size() != dash + 7 ||
+      id.substr(0, dash).find_first_not_of("0123456789") != std::string_view::npos)
+    return 0;
+  return static_cast<pid_t>(ParseDecimal(id.substr(0, dash), 999'999'999).value_or(0));
+}
+
+// Removes the files in dir whose owner (the process id in the name, 0 for
+// a name of another kind) is gone: killed before it could clean up.
+void RemoveFilesOfGoneProcesses(const std::string& dir, const std::function<pid_t(std::string_view)>& owner) {
   DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
   if (!d) return;
   while (dirent* e = ::readdir(d)) {
-    pid_t owner = TemporaryOwner(e->d_name, base);
-    if (owner <= 0 || owner == ::getpid()) continue;
-    if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+    pid_t pid = owner(e->d_name);
+    if (pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
     ::unlink((dir + e->d_name).c_str());
   }
   ::closedir(d);
@@ -542,7 +556,7 @@ ReplaceFile::ReplaceFile(std::string_view dosPath) {
   std::size_t slash = target_.rfind('/');
   std::string dir = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
   std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-  RemoveStaleTemporaries(dir, base);
+  RemoveFilesOfGoneProcesses(dir, [&base](std::string_view name) { return TemporaryOwner(name, base); });
   std::random_device rd;
   for (int attempt = 0; attempt < 20; ++attempt) {
     temp_ = dir + "." + base + "." + std::to_string(::getpid()) + "-" +
@@ -618,9 +632,18 @@ File OpenPrivateFile(std::string_view dosDir) {
   while ((fd = ::open(native->c_str(), O_RDWR | O_TMPFILE | O_EXCL | O_CLOEXEC, 0600)) < 0 &&
          errno == EINTR)
     Interrupted();
+  if (faults.noNamelessFiles) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+    errno = EOPNOTSUPP;
+  }
   if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-    // A file system without nameless files: a name that goes at once.
-    std::string name = *native + "/.qovprivate.XXXXXX";
+    // A file system without nameless files: a name that goes at once,
+    // carrying the process id, so that what a killed process left is
+    // cleared by the next one.
+    std::string dir = *native + "/";
+    RemoveFilesOfGoneProcesses(dir, PrivateOwner);
+    std::string name = dir + std::string(kPrivatePrefix) + std::to_string(::getpid()) + "-XXXXXX";
     fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd >= 0) ::unlink(name.c_str());
   }

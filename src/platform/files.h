@@ -173,11 +173,13 @@ int LockExclusive(int fd, bool wait = true);
 void RemoveLiveTemporaryFiles();
 
 // Test seam: makes writes fail with ENOSPC after the given number of bytes
-// (across all files), or fsync or rename fail. -1 switches a fault off.
+// (across all files), or fsync or rename fail, or stands in for a file
+// system without nameless files. -1 switches a fault off.
 struct FileFaults {
   long long failWriteAfterBytes = -1;
   bool failSync = false;
   bool failRename = false;
+  bool noNamelessFiles = false;  // private files get a name, as on a file system without nameless ones
 };
 void SetFaultsForTest(const FileFaults& faults);
 // Test seam: runs when a failed append is about to be taken back, the

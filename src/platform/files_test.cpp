@@ -247,6 +247,24 @@ TEST_F(FilesTest, RewriteRemovesTemporariesOfGoneProcesses) {
   for (const std::string& name : kept) EXPECT_TRUE(fs::exists(P(name))) << name;
 }
 
+// Where private files need a name, the names that killed processes left
+// are cleared by the next one, and its own goes at once.
+TEST_F(FilesTest, PrivateFilesOfGoneProcessesAreCleared) {
+  const std::string gone = std::to_string(GonePid()), live = std::to_string(getppid());
+  const std::vector<std::string> kept{".qovprivate." + live + "-a1B2c3", ".qovprivate.x" + gone + "-a1B2c3",
+                                      ".qovprivate." + gone + "-a1B2c"};
+  for (const std::string& name : kept) std::ofstream(P(name)) << "keep";
+  std::ofstream(P(".qovprivate." + gone + "-Zz9yX8")) << "left";
+  SetFaultsForTest({.noNamelessFiles = true});
+  File f = OpenPrivateFile(dir_);
+  ASSERT_TRUE(f.isOpen());
+  ASSERT_TRUE(f.Write("addition"));
+  EXPECT_FALSE(fs::exists(P(".qovprivate." + gone + "-Zz9yX8")));
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(P(name))) << name;
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
+  EXPECT_EQ(AppendWholeFile(P("MAILBAG.MSG"), f), 8u);
+}
+
 // An addition built in a private file goes on the end of a shared one
 // whole, or not at all; the private file leaves nothing in the directory.
 TEST_F(FilesTest, WholeFileAppendedOrNothing) {

@@ -1,5 +1,7 @@
 // Purging old messages: "/D" over every area, "/K" offering old private
 // mail, and what a kill in the middle of "/D" or of K leaves on disk.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -140,6 +142,19 @@ TEST_F(PurgeTest, PurgeConfirmKillThatCannotBeWrittenFails) {
   EXPECT_TRUE(SawPopup(Centred("Unable to remove the message. Press any key.")));
   EXPECT_EQ(r.err.rfind("qovmess3: " + board.Path("MESSAGE.IDX") + " cannot be rewritten: ", 0), 0u)
       << r.err;
+  EXPECT_EQ(board.Read("MESSAGE.IDX"), before);
+}
+
+// An index that cannot be opened fails a batch purge-confirm run and is
+// left as it was, never taken for an empty area.
+TEST_F(PurgeTest, PurgeConfirmIndexThatCannotBeOpenedFails) {
+  SingleArea();
+  Index("", {Msg{.text = 1, .date = 800101, .to = "MARY", .priv = true, .received = true}});
+  std::string before = board.Read("MESSAGE.IDX");
+  chmod(board.Path("MESSAGE.IDX").c_str(), 0);
+  RunResult r = MessUnder(kNoOverride, {"/K01/01/90"}, "", 1);
+  chmod(board.Path("MESSAGE.IDX").c_str(), 0644);
+  EXPECT_EQ(r.err.rfind("qovmess3: " + board.Path("MESSAGE.IDX") + " cannot be read: ", 0), 0u) << r.err;
   EXPECT_EQ(board.Read("MESSAGE.IDX"), before);
 }
 
