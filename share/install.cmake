@@ -21,6 +21,12 @@ foreach(unit qovnode.socket qovnode@.service qov-web.service qov-nightly.service
                  ${CMAKE_BINARY_DIR}/systemd/${unit} @ONLY)
   install(FILES ${CMAKE_BINARY_DIR}/systemd/${unit} DESTINATION ${CMAKE_INSTALL_DATADIR}/qov/systemd)
 endforeach()
+# The front door's fail2ban filter and jail, for the sysop to copy into
+# /etc/fail2ban.
+install(FILES ${CMAKE_SOURCE_DIR}/share/fail2ban/qovnode-filter.conf
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/qov/fail2ban/filter.d RENAME qovnode.conf)
+install(FILES ${CMAKE_SOURCE_DIR}/share/fail2ban/qovnode-jail.conf
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/qov/fail2ban/jail.d RENAME qovnode.conf)
 foreach(example nightly.sh crontab xinetd sshd_config socat)
   configure_file(${CMAKE_SOURCE_DIR}/share/examples/${example}.in
                  ${CMAKE_BINARY_DIR}/examples/${example} @ONLY)

@@ -20,7 +20,8 @@ packages_of() {
   case $1 in
     build) echo cmake g++ make ;;
     test) echo libgtest-dev libgmock-dev faketime libfaketime tmux socat telnet strace time \
-               man-db openssh-server openssh-client websockify chromium fonts-dejavu-core npm ;;
+               man-db openssh-server openssh-client websockify chromium fonts-dejavu-core npm \
+               fail2ban ;;
     fuzz) echo clang ;;
     bench) echo python3 strace tmux ;;
     online) echo socat websockify fonts-dejavu-core npm ;;
@@ -82,6 +83,15 @@ if [ -n "$need" ]; then
       if command -v systemctl >/dev/null 2>&1; then
         $SUDO systemctl disable --now ssh.service ssh.socket >/dev/null 2>&1 || true
       fi ;;
+  esac
+  # fail2ban likewise: the tests run only fail2ban-regex. Without a running
+  # systemd, the link the package made for the next boot goes by hand.
+  case " $need " in
+    *" fail2ban "*)
+      if command -v systemctl >/dev/null 2>&1; then
+        $SUDO systemctl disable --now fail2ban.service >/dev/null 2>&1 || true
+      fi
+      $SUDO rm -f /etc/systemd/system/multi-user.target.wants/fail2ban.service ;;
   esac
 fi
 

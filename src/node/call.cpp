@@ -26,6 +26,7 @@
 #include <optional>
 
 #include "node/call_record.h"
+#include "node/guard_log.h"
 #include "node/call_timers.h"
 #include "node/channel.h"
 #include "node/logon.h"
@@ -99,6 +100,7 @@ CallLimits LimitsOf(const NodeConfig& c) {
   place.workDir = slot.workDir();
   place.shellProgram = setup.shellProgram;
   place.boardDir = setup.boardDir;
+  place.address = setup.address;
   RunLogon(setup.config, place);
 }
 
@@ -118,7 +120,7 @@ class Relay {
   void ToLine(std::string_view bytes);
   void Say(std::string_view text);
   void Drain();
-  void Record();
+  void Record(bool callerLeft);
 
   const CallSetup& setup_;
   NodeSlot& slot_;
@@ -187,7 +189,7 @@ void Relay::FromReport() {
   slot_.SetCaller(caller_);
   AppendLogLine(setup_.config, setup_.config.logDir + "HOST.LOG",
                 LogonLine(platform::Now(), platform::Today(), caller_, slot_.number(),
-                          LineKindName(setup_.kind)));
+                          LineKindName(setup_.kind), setup_.address));
 }
 
 void Relay::TakeSignals() {
@@ -320,17 +322,24 @@ int Relay::Run() {
     Drain();
   }
   session_.EndAll(kGroupEndMs, signalPipe[0]);
-  Record();
+  Record(callerLeft);
   if (!callerLeft && setup_.kind == LineKind::Socket) shutdown(1, SHUT_WR);
   return 0;
 }
 
-void Relay::Record() {
-  if (caller_.empty()) return;
-  long long minutes = (NowMs() - logonAt_) / 60000;
-  AppendLogLine(setup_.config, setup_.config.logDir + "HOST.LOG",
-                ElapsedLine(platform::Now(), static_cast<int>(minutes)));
-  WriteLastCall(setup_.config, caller_);
+void Relay::Record(bool callerLeft) {
+  std::string how = ended_ ? endReason_
+                    : callerLeft ? "the caller hung up"
+                    : caller_.empty() ? "no log-on"
+                                      : "the caller left the board";
+  if (!caller_.empty()) {
+    long long minutes = (NowMs() - logonAt_) / 60000;
+    AppendLogLine(setup_.config, setup_.config.logDir + "HOST.LOG",
+                  ElapsedLine(platform::Now(), static_cast<int>(minutes), setup_.address, slot_.number()));
+    WriteLastCall(setup_.config, caller_);
+  }
+  WriteGuardLine(setup_.config, {setup_.address, slot_.number()},
+                 "call ended (" + how + ")" + (caller_.empty() ? "" : " for " + LogName(caller_)));
 }
 
 }  // namespace

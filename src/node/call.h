@@ -26,6 +26,7 @@ struct CallSetup {
   LineKind kind = LineKind::Stream;
   std::string shellProgram;  // native path
   std::string boardDir;      // native path, empty: the current directory
+  std::string address;       // the caller's, empty when unknown
 };
 
 // Serves the call on descriptors 0 and 1; returns when it has ended.

@@ -4,16 +4,22 @@
 #include "node/logon.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <vector>
 
+#include "node/guard_log.h"
 #include "node/line_terminal.h"
 #include "node/logon_report.h"
+#include "node/logon_limits.h"
 #include "node/logon_rules.h"
+#include "node/rights_lists.h"
 #include "platform/ascii.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -32,9 +38,10 @@ using runtime::LineEnd;
 using runtime::WriteCoded;
 
 constexpr int kProbeTimeoutMs = 2000;
-constexpr int kWrongPasswordPauseMs = 2000;
 constexpr int kPasswordTries = 3;
+constexpr int kNewPasswordTries = 5;
 constexpr int kNameTries = 5;
+constexpr long long kDayMs = 86400LL * 1000;
 
 LineTerminal& Line() {
   static LineTerminal line;
@@ -164,9 +171,117 @@ void AppendLine(const std::string& path, const std::string& line) {
   if (f) (void)f.Write(line);  // a log that cannot be written loses the line, nothing else
 }
 
-void LogSystemError(const NodeConfig& config, std::string_view text, std::string_view object) {
-  AppendLine(config.hostMainDir + "SYSTEM.ERR",
-             runtime::SystemErrorLine("QOVNODE", runtime::FormatDate(), text, platform::InertText(object)));
+// Milliseconds of the wall clock, which every node shares.
+long long NowMillis() {
+  timespec t{};
+  clock_gettime(CLOCK_REALTIME, &t);
+  return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// The book keeps what the longest of its windows needs.
+long long BookKeep(const NodeConfig& config) {
+  return std::max<long long>(config.failWindowSeconds * 1000LL, kDayMs);
+}
+
+// A hang-up waits while a typed password is checked and its failure
+// counted and logged: the node ends a call's processes only after a grace
+// time, so a guess sent just before hanging up is counted all the same.
+class HangUpHeld {
+ public:
+  HangUpHeld() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGHUP);
+    sigaddset(&set, SIGTERM);
+    sigprocmask(SIG_BLOCK, &set, &saved_);
+  }
+  ~HangUpHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+  HangUpHeld(const HangUpHeld&) = delete;
+  HangUpHeld& operator=(const HangUpHeld&) = delete;
+
+ private:
+  sigset_t saved_;
+};
+
+void Guard(const NodeConfig& config, const LogonPlace& place, const std::string& event) {
+  WriteGuardLine(config, {place.address, place.node}, event);
+}
+
+std::string FromText(const LogonPlace& place) {
+  return place.address.empty() ? std::string() : " from " + place.address;
+}
+
+// A line in SYSTEM.ERR with the time and the caller's address. One address
+// gets only so many lines a day; the first one over says that the rest are
+// left out, so a caller who reconnects without end cannot fill the disk.
+void LogSystemError(const NodeConfig& config, const LogonPlace& place, std::string_view text,
+                    std::string_view object) {
+  std::string said(text);
+  if (!place.address.empty() && config.errorLinesPerDay > 0) {
+    long long now = NowMillis();
+    int before = 0;
+    UpdateLimitBook(config.nodeDir, now, BookKeep(config), [&](std::vector<LimitEvent>& events) {
+      before = CountSince(events, LimitKind::ErrorLine, place.address, now - kDayMs);
+      if (before > config.errorLinesPerDay) return false;
+      events.push_back({now, LimitKind::ErrorLine, place.address});
+      return true;
+    });
+    if (before > config.errorLinesPerDay) return;
+    if (before == config.errorLinesPerDay) {
+      said = "Further lines are left out today for these calls";
+      object = {};
+    }
+  }
+  std::string when = runtime::FormatDate() + " " + ClockText(platform::Now());
+  std::string line = runtime::SystemErrorLine("QOVNODE", when, said, platform::InertText(object));
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' ')) line.pop_back();
+  AppendLine(config.hostMainDir + "SYSTEM.ERR", line + FromText(place) + "\r\n");
+}
+
+// True when the caller may not sign up with this name: a list grants it
+// something, or a purge removed it not long ago.
+bool NameReserved(const NodeConfig& config, const LogonPlace& place, const std::string& name) {
+  RightsPlaces places{config.hostMainDir, place.boardDir, config.messConfig};
+  if (!ListsNaming(FindRightsLists(places), name).empty()) return true;
+  return RecentlyPurged(config.hostMainDir, name, config.quarantineDays, platform::Today());
+}
+
+// Failed passwords for the caller's address and the name within the window.
+struct FailCount {
+  int byAddress = 0, byName = 0;
+  long long latest = 0;  // the latest failure of either, 0: none
+};
+
+FailCount CountFails(const NodeConfig& config, const LogonPlace& place, const std::string& name,
+                     std::optional<LimitEvent> add) {
+  FailCount n;
+  long long now = NowMillis();
+  std::string key = NormalName(name);
+  UpdateLimitBook(config.nodeDir, now, BookKeep(config), [&](std::vector<LimitEvent>& events) {
+    if (add) {
+      events.push_back({now, LimitKind::FailedByName, key});
+      if (!place.address.empty()) events.push_back({now, LimitKind::FailedByAddress, place.address});
+    }
+    long long since = now - config.failWindowSeconds * 1000LL;
+    n.byName = CountSince(events, LimitKind::FailedByName, key, since);
+    n.latest = LatestOf(events, LimitKind::FailedByName, key).value_or(0);
+    if (!place.address.empty()) {
+      n.byAddress = CountSince(events, LimitKind::FailedByAddress, place.address, since);
+      n.latest = std::max(n.latest, LatestOf(events, LimitKind::FailedByAddress, place.address).value_or(0));
+    }
+    return add.has_value();
+  });
+  return n;
+}
+
+bool OverFailLimit(const NodeConfig& config, const FailCount& n) {
+  return (config.failsPerAddress > 0 && n.byAddress >= config.failsPerAddress) ||
+         (config.failsPerName > 0 && n.byName >= config.failsPerName);
+}
+
+void SayTryLater() {
+  WriteCoded("^X1Too many failed logons. Please try again later.^C0");
+  LineEnd();
 }
 
 // The record the caller's name reaches, read without a lock in one pass
@@ -180,23 +295,51 @@ std::optional<users::UserRecord> FindCaller(const NodeConfig& config, std::strin
 
 enum class SignUp { Done, Again };
 
-SignUp RunSignUp(const NodeConfig& config, const std::string& first, const std::string& last,
-                 bool colour, users::UserRecord& out) {
+void SayProblem(const std::string& problem) {
+  WriteCoded("^X1");
+  runtime::WriteDirect(problem);
+  WriteCoded("^C0");
+  LineEnd();
+}
+
+SignUp RunSignUp(const NodeConfig& config, const LogonPlace& place, const std::string& first,
+                 const std::string& last, bool colour, users::UserRecord& out) {
   if (auto problem = SignUpNameProblem(first, last)) {
-    WriteCoded("^X1");
-    runtime::WriteDirect(*problem);
-    WriteCoded("^C0");
-    LineEnd();
+    SayProblem(*problem);
     return SignUp::Again;
+  }
+  std::string name = Upper(first + " " + last);
+  // The same words whichever list holds the name, or a purge.
+  if (NameReserved(config, place, name)) {
+    Guard(config, place, "sign-up refused, a reserved name, for " + LogName(name));
+    SayProblem("That name cannot be taken here. Please choose another.");
+    return SignUp::Again;
+  }
+  if (!place.address.empty() && config.signUpsPerDay > 0) {
+    int made = 0;
+    long long now = NowMillis();
+    UpdateLimitBook(config.nodeDir, now, BookKeep(config), [&](std::vector<LimitEvent>& events) {
+      made = CountSince(events, LimitKind::SignUp, place.address, now - kDayMs);
+      return false;
+    });
+    if (made >= config.signUpsPerDay) {
+      Guard(config, place, "too many sign-ups, refused for " + LogName(name));
+      SayProblem("No more new callers can sign up from your address today. Please try again later.");
+      return SignUp::Again;
+    }
   }
   ShowText(config.newUserText);
   std::string password;
-  for (int tries = 0; tries < kPasswordTries && password.empty(); ++tries) {
-    WriteCoded("^X3Choose a password (up to 17 characters): ^C0");
+  for (int tries = 0; tries < kNewPasswordTries && password.empty(); ++tries) {
+    WriteCoded("^X3Choose a password (" + std::to_string(config.minPassword) + " to 17 characters): ^C0");
     std::string one = ReadHidden(users::kPasswordSize);
+    if (auto problem = PasswordProblem(one, first, last, config.minPassword)) {
+      SayProblem(*problem);
+      continue;
+    }
     WriteCoded("^X3Type it once more: ^C0");
     std::string two = ReadHidden(users::kPasswordSize);
-    if (one.empty() || Upper(one) != Upper(two)) {
+    if (Upper(one) != Upper(two)) {
       WriteCoded("^X1The two did not match.^C0");
       LineEnd();
       continue;
@@ -207,7 +350,7 @@ SignUp RunSignUp(const NodeConfig& config, const std::string& first, const std::
   bool hotKeys = AskDefault("^X3Menu commands by single keys, without RETURN?^C0", true);
 
   users::UserRecord r;
-  r.name = Upper(first + " " + last);
+  r.name = name;
   r.password = password;
   r.validationLevel = static_cast<std::uint8_t>(config.newUserLevel);
   r.ansi = colour;
@@ -223,12 +366,20 @@ SignUp RunSignUp(const NodeConfig& config, const std::string& first, const std::
     return SignUp::Again;
   }
   if (added != users::AddOutcome::Added) {
-    LogSystemError(config, "Unable to add a new caller to ", "USER.HST");
+    LogSystemError(config, place, "Unable to add a new caller to ", "USER.HST");
     WriteCoded("^X1Sorry, new callers cannot be added just now.^C0");
     LineEnd();
     Line().Sleep(1000);
     Line().EndProgram();
   }
+  if (!place.address.empty()) {
+    long long now = NowMillis();
+    UpdateLimitBook(config.nodeDir, now, BookKeep(config), [&](std::vector<LimitEvent>& events) {
+      events.push_back({now, LimitKind::SignUp, place.address});
+      return true;
+    });
+  }
+  Guard(config, place, "sign-up of " + LogName(r.name));
   out = r;
   return SignUp::Done;
 }
@@ -237,21 +388,38 @@ bool CheckPassword(const NodeConfig& config, const LogonPlace& place, const user
   // A record without a password would let anyone in who knows the name:
   // such a caller is refused until the sysop gives the record one.
   if (platform::TrimBlanks(r.password).empty()) {
-    LogSystemError(config, "No password in the user record on node " + std::to_string(place.node) + " for",
-                   r.name);
+    LogSystemError(config, place,
+                   "No password in the user record on node " + std::to_string(place.node) + " for", r.name);
     WriteCoded("^X1Your record has no password yet. Please ask the sysop to set one.^C0");
     LineEnd();
     return false;
   }
+  FailCount fails = CountFails(config, place, r.name, std::nullopt);
   for (int tries = 1; tries <= kPasswordTries; ++tries) {
-    WriteCoded("^X3Password: ^C0");
-    std::string typed = ReadHidden(users::kPasswordSize);
-    if (Upper(typed) == Upper(r.password)) return true;
+    if (OverFailLimit(config, fails)) {
+      Guard(config, place, "too many failed logons, refused for " + LogName(r.name));
+      SayTryLater();
+      return false;
+    }
+    {
+      HangUpHeld held;
+      WriteCoded("^X3Password: ^C0");
+      std::string typed = ReadHidden(users::kPasswordSize);
+      // A guess after a recent failure waits out that failure's pause
+      // first, on whichever node it comes: hanging up saves nothing.
+      long long waitMs = std::min<long long>(fails.latest + config.failPauseMs - NowMillis(), config.failPauseMs);
+      if (fails.latest > 0 && waitMs > 0) Line().Sleep(static_cast<int>(waitMs));
+      if (Upper(typed) == Upper(r.password)) return true;
+      fails = CountFails(config, place, r.name, LimitEvent{});
+      Guard(config, place, "wrong password for " + LogName(r.name));
+    }
+    // The pause comes before the answer.
+    Line().Sleep(config.failPauseMs);
     WriteCoded("^X1Wrong password.^C0");
     LineEnd();
-    Line().Sleep(kWrongPasswordPauseMs);
   }
-  LogSystemError(config, "Three wrong passwords on node " + std::to_string(place.node) + " for", r.name);
+  LogSystemError(config, place, "Three wrong passwords on node " + std::to_string(place.node) + " for",
+                 r.name);
   WriteCoded("^X1Three wrong passwords. Good-bye.^C0");
   LineEnd();
   return false;
@@ -269,10 +437,10 @@ bool CheckPassword(const NodeConfig& config, const LogonPlace& place, const user
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   if (!place.boardDir.empty() && chdir(place.boardDir.c_str()) != 0) {
-    LogSystemError(config, "Unable to enter the board directory", place.boardDir);
+    LogSystemError(config, place, "Unable to enter the board directory", place.boardDir);
   } else {
     execv(program.c_str(), argv.data());
-    LogSystemError(config, "Unable to start ", program);
+    LogSystemError(config, place, "Unable to start ", program);
   }
   WriteCoded("^X1The board cannot be reached just now. Please call again later.^C0");
   LineEnd();
@@ -315,6 +483,7 @@ void RunLogon(const NodeConfig& config, const LogonPlace& place) {
       caller.level = r->validationLevel;
       StartShell(config, place, caller);
     }
+    Guard(config, place, "unknown name " + LogName(first + " " + last));
     if (!config.newUsers) {
       WriteCoded("^X1No caller of that name is known here.^C0");
       LineEnd();
@@ -324,7 +493,7 @@ void RunLogon(const NodeConfig& config, const LogonPlace& place) {
       continue;
     }
     users::UserRecord made;
-    if (RunSignUp(config, first, last, colour, made) == SignUp::Again) continue;
+    if (RunSignUp(config, place, first, last, colour, made) == SignUp::Again) continue;
     caller.name = made.name;
     caller.hotKeys = made.hotKeys;
     caller.newUser = true;

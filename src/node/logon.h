@@ -16,6 +16,7 @@ struct LogonPlace {
   std::string workDir;       // the node's working directory (DOS path)
   std::string shellProgram;  // native path of the shell
   std::string boardDir;      // native directory the shell runs in
+  std::string address;       // the caller's, empty when unknown
 };
 
 // Never returns: ends in the shell, or with the process when the caller

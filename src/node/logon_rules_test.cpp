@@ -29,10 +29,33 @@ TEST(LogonRules, SignUpNames) {
       {"J?", "Smith", false},
       {"John;rm", "Smith", false},
       {"John,SSYSOP", "Smith", false},
+      {"/N:0", "Smith", false},
+      {"John", "-rf", false},
+      {"\\BBS", "Smith", false},
+      {"John", "Smith-", true},
+      {"Run", "Me.exe", false},
+      {"Cmd.Com", "Smith", false},
+      {"John", "Com", true},
   };
   for (const Row& r : rows) {
     EXPECT_EQ(!SignUpNameProblem(r.first, r.last).has_value(), r.ok) << r.first << " " << r.last;
   }
+}
+
+TEST(LogonRules, SignUpPasswords) {
+  struct Row {
+    std::string password;
+    bool ok;
+  };
+  const Row rows[] = {
+      {"harbour", true}, {"harbo", false}, {"", false},        {"johnny", true},
+      {"Smithy", true},  {"JOHNSMITH", false}, {"smithjohn", false}, {"jOhN sMiTh", false},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(!PasswordProblem(r.password, "John", "Smith", 6).has_value(), r.ok) << r.password;
+  }
+  EXPECT_FALSE(PasswordProblem("Smith", "Jo", "Smithers", 4).has_value());
+  EXPECT_TRUE(PasswordProblem("SMITHERS", "Jo", "Smithers", 4).has_value());
 }
 
 TEST(LogonRules, ShellWords) {
@@ -78,6 +101,24 @@ TEST(LogonRules, LogLinesHaveTheirShapes) {
   ASSERT_NE(bar, std::string::npos);
   EXPECT_EQ(elapsed.substr(bar + 40, 2), "01");
   EXPECT_EQ(elapsed.substr(bar + 43, 2), "07");
+}
+
+TEST(LogonRules, GuardLines) {
+  EXPECT_EQ(GuardLine({2026, 12, 25, 5}, {9, 5, 7, 0}, "wrong password for JOHN SMITH", "192.0.2.7", 2),
+            "2026-12-25 09:05:07 QOVNODE wrong password for JOHN SMITH from 192.0.2.7 node 2");
+  EXPECT_EQ(GuardLine({2026, 1, 2, 5}, {23, 0, 0, 0}, "busy board", "", 0),
+            "2026-01-02 23:00:00 QOVNODE busy board node 0");
+  // A typed name can neither fake a line's shape nor be counted as a call.
+  EXPECT_EQ(LogName("A|B:C\r\nBAUD BAUDBAUD"), "A.B.C??BaUD BaUDBaUD");
+  EXPECT_EQ(LogName(std::string(60, 'X')).size(), 41u);
+  std::string v6 = GuardLine({2026, 1, 2, 5}, {1, 2, 3, 0}, "unknown name X", "fe80::", 1);
+  EXPECT_EQ(v6.find('|'), std::string::npos);
+  EXPECT_NE(v6.back(), ':');
+  // The address goes after the fixed fields of the log-on and elapsed lines.
+  std::string logon = LogonLine({9, 5, 0, 0}, {2026, 12, 25, 5}, "JOHN SMITH", 2, "telnet", "::1");
+  EXPECT_EQ(logon.substr(54), " 115200 BAUD from ::1 node 2 telnet");
+  std::string elapsed = ElapsedLine({10, 47, 0, 0}, 67, "::1", 2);
+  EXPECT_EQ(elapsed.substr(elapsed.find("| Elapsed") + 40), "01:07 from ::1 node 2");
 }
 
 TEST(LogonRules, CursorReports) {

@@ -94,6 +94,15 @@ std::optional<NodeConfig> ParseNodeConfig(std::string_view bytes, std::string* e
       number("KEEPNODES:", &c.keepNodes, 0, kMaxNodes - 1),
       runtime::TextKey("WELCOME:", &c.welcomeText, 129),
       runtime::TextKey("NEWUSER:", &c.newUserText, 129),
+      number("MINPASSWORD:", &c.minPassword, 1, 17),
+      number("QUARANTINE:", &c.quarantineDays, 0, 9999),
+      runtime::TextKey("MESSCONFIG:", &c.messConfig, 129),
+      number("FAILPAUSE:", &c.failPauseMs, 0, 60000),
+      time("FAILWINDOW:", &c.failWindowSeconds),
+      number("ADDRFAILS:", &c.failsPerAddress, 0, 9999),
+      number("NAMEFAILS:", &c.failsPerName, 0, 9999),
+      number("SIGNUPS:", &c.signUpsPerDay, 0, 9999),
+      number("ERRLINES:", &c.errorLinesPerDay, 0, 9999),
   };
   rules.otherLine = [&problem](std::string_view line) {
     problem = "unknown line \"" + platform::InertText(line.substr(0, 40)) + "\"";

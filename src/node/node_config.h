@@ -28,6 +28,16 @@ struct NodeConfig {
   int keepNodes = 0;           // nodes only callers who have logged on may hold
   std::string welcomeText;     // coded text files
   std::string newUserText;
+  // What a stranger may not get by signing up or guessing.
+  int minPassword = 6;         // characters of a new caller's password
+  int quarantineDays = 365;    // a purged name stays closed to sign-ups; 0: not at all
+  std::string messConfig;      // the message tool's QOVMESS3.CNF; empty: looked for
+  int failPauseMs = 2000;      // before the answer to a wrong password
+  int failWindowSeconds = 900; // the window of the failed-logon limits
+  int failsPerAddress = 10;    // failed passwords from one address in the window; 0: no limit
+  int failsPerName = 5;        // failed passwords for one name in the window; 0: no limit
+  int signUpsPerDay = 3;       // sign-ups from one address in a day; 0: no limit
+  int errorLinesPerDay = 20;   // SYSTEM.ERR lines for one address in a day; 0: no limit
 };
 
 // Reads the file's bytes; nothing, with the reason in error, when a line is

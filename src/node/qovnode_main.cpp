@@ -11,6 +11,8 @@
 
 #include "node/call.h"
 #include "node/call_record.h"
+#include "node/caller_address.h"
+#include "node/guard_log.h"
 #include "node/node_config.h"
 #include "node/node_slots.h"
 #include "platform/batch_run.h"
@@ -113,9 +115,11 @@ int main(int argc, char** argv) {
   if (list) return ListNodes(config);
   node::CheckLogDirectory(config);  // told to the sysop; the call is served all the same
 
+  node::PrepareGuardErrorOutput();
   node::CallSetup setup;
   setup.config = config;
   setup.kind = node::DetectLine();
+  setup.address = node::CallerAddress();
   setup.shellProgram = FindShell(config);
   if (!config.boardDir.empty()) {
     std::optional<std::string> board = platform::ResolvePath(config.boardDir);
@@ -128,6 +132,7 @@ int main(int argc, char** argv) {
   std::optional<node::NodeSlot> slot = node::NodeSlot::Take(config.nodeDir, config.nodes, config.keepNodes, &error);
   if (!slot) {
     if (!error.empty()) Refuse(error, 1);
+    node::WriteGuardLine(config, {setup.address, 0}, "busy board, the caller turned away");
     node::SendBusy(setup.kind, config.nodes);
     return 0;
   }

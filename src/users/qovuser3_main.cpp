@@ -4,7 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "node/node_config.h"
+#include "node/rights_lists.h"
+#include "platform/ascii.h"
 #include "platform/batch_run.h"
+#include "platform/dos_path.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program_exit.h"
@@ -35,6 +39,48 @@ std::optional<std::string> HostMainDirectory() {
   std::string line;
   if (!reader.Next(line)) line.clear();
   return line;
+}
+
+// The board's places of rights: the front door's settings when the board
+// has them (found as the front door finds them, or in the host main
+// directory), else the host main directory for everything.
+node::RightsPlaces BoardPlaces(const std::string& hostMainDir, int* quarantineDays) {
+  node::RightsPlaces places{platform::WithTrailingBackslash(hostMainDir), "", ""};
+  std::optional<std::string> cnf = runtime::FindConfigFile(node::kConfigName);
+  if (!cnf && platform::FileExists(places.hostMainDir + std::string(node::kConfigName))) {
+    cnf = places.hostMainDir + std::string(node::kConfigName);
+  }
+  std::optional<std::string> bytes = cnf ? platform::ReadWholeFile(*cnf) : std::nullopt;
+  std::optional<node::NodeConfig> config = bytes ? node::ParseNodeConfig(*bytes, nullptr) : std::nullopt;
+  if (!config) return places;
+  if (!config->boardDir.empty()) places.boardDir = platform::ResolvePath(config->boardDir).value_or("");
+  places.messConfig = config->messConfig;
+  *quarantineDays = config->quarantineDays;
+  return places;
+}
+
+// After a purge: the removed names go into the quarantine file, and the
+// sysop learns which lists still grant them something (the lists are his
+// own; the purge leaves them as they are).
+users::PurgeFollowUp FollowUp(const std::string& hostMainDir, const platform::Date& today) {
+  return [hostMainDir, today](const std::vector<std::string>& names) {
+    int quarantineDays = 365;
+    node::RightsPlaces places = BoardPlaces(hostMainDir, &quarantineDays);
+    std::vector<std::string> lines;
+    std::vector<std::string> trimmed;
+    for (const std::string& n : names) trimmed.emplace_back(platform::TrimBlanks(n));
+    if (quarantineDays > 0 && !node::RecordPurged(places.hostMainDir, trimmed, today)) {
+      lines.push_back("Unable to write " + places.hostMainDir + std::string(node::kPurgedFile) +
+                      ": the removed names are open to sign-ups again.");
+    }
+    std::vector<node::RightsList> lists = node::FindRightsLists(places);
+    for (const std::string& n : trimmed) {
+      for (const std::string& list : node::ListsNaming(lists, platform::AsciiUpper(n))) {
+        lines.push_back(n + " is still named in " + list);
+      }
+    }
+    return lines;
+  };
 }
 
 // A start-up failure. "/N" runs from batch files and cron, so there it is a
@@ -71,7 +117,7 @@ int main(int argc, char** argv) {
       users::Say(users::ToolUsage());
       platform::ExitProgram(0);
     case users::ToolMode::Purge:
-      users::RunPurge(path, command.purgeSwitch, platform::Today());
+      users::RunPurge(path, command.purgeSwitch, platform::Today(), FollowUp(*dir, platform::Today()));
     case users::ToolMode::Browse:
       users::RunBrowser(path, {command.lineCommands, command.startName});
   }

@@ -24,7 +24,12 @@ std::string FailedRewriteText(const std::string& path, std::string_view what) {
 // "/N": one copy of the file without the expired users. The names are
 // listed only once the new file is in place, so the output never claims a
 // removal that a break, a hang-up or a full disk undid.
-void PurgeWithoutAsking(const std::string& path, std::int32_t limit) {
+void SayFollowUp(const PurgeFollowUp& followUp, const std::vector<std::string>& names) {
+  if (!followUp || names.empty()) return;
+  for (const std::string& line : followUp(names)) Say(line + "\r\n");
+}
+
+void PurgeWithoutAsking(const std::string& path, std::int32_t limit, const PurgeFollowUp& followUp) {
   std::vector<std::string> removed;
   RewriteOutcome outcome = RewriteUserFile(
       path,
@@ -42,12 +47,13 @@ void PurgeWithoutAsking(const std::string& path, std::int32_t limit) {
   }
   if (outcome == RewriteOutcome::Replaced) {
     for (const std::string& name : removed) Say(name + " Killed.\r\n");
+    SayFollowUp(followUp, removed);
   }
   EndIfStopped();
 }
 
 // "/P": each removal the sysop confirms is on disk before the next question.
-void PurgeAsking(const std::string& path, std::int32_t limit) {
+void PurgeAsking(const std::string& path, std::int32_t limit, const PurgeFollowUp& followUp) {
   std::optional<UserFile> file = UserFile::Open(path);
   std::uint64_t index = 0;
   UserRecord record;
@@ -96,6 +102,7 @@ void PurgeAsking(const std::string& path, std::int32_t limit) {
       return;
     }
     Say(" Killed.\r\n");
+    SayFollowUp(followUp, {name});
     EndIfStopped();
     // The next record moved into this place.
     file = UserFile::Open(path);
@@ -106,7 +113,7 @@ void PurgeAsking(const std::string& path, std::int32_t limit) {
 }  // namespace
 
 void RunPurge(const std::string& path, const std::string& purgeSwitch,
-              const platform::Date& today) {
+              const platform::Date& today, const PurgeFollowUp& followUp) {
   ParsedPurgeSwitch parsed = ParsePurgeSwitch(purgeSwitch);
   if (!parsed.value) {
     std::string text = parsed.error == PurgeSwitchError::TooManyDays
@@ -123,9 +130,9 @@ void RunPurge(const std::string& path, const std::string& purgeSwitch,
   std::int32_t limit =
       PurgeLimit(DayNumber(today.day, today.month, today.year), parsed.value->days);
   if (parsed.value->ask) {
-    PurgeAsking(path, limit);
+    PurgeAsking(path, limit, followUp);
   } else {
-    PurgeWithoutAsking(path, limit);
+    PurgeWithoutAsking(path, limit, followUp);
   }
   Say("\r\nNo more entries.\r\n");
   platform::ExitProgram(0);

@@ -28,11 +28,17 @@ allowed() {
     messages) echo "$programs users/user_record.h users/user_file_writes.h users/field_editor.h" ;;
     # The file list editor edits descriptions with the same line editor.
     filelist) echo "$programs users/field_editor.h" ;;
-    # The front door checks callers against their records and signs new ones up.
-    node) echo "$programs users/user_record.h users/user_file_writes.h" ;;
+    # The front door checks callers against their records and signs new ones
+    # up, but never as a name that the menus, the area files or the message
+    # tool grant something to.
+    node) echo "$programs users/user_record.h users/user_file_writes.h menu/menu_file.h menu/sub_sysop.h" \
+               "finder/area_line.h finder/member_list.h messages/message_areas.h messages/settings.h" ;;
     # The sysop's board tool makes and checks the files every program reads.
     board) echo "$programs menu/menu_file.h menu/run_entry.h node/node_config.h finder filelist/list_format.h users/user_record.h" ;;
-    menu | users | bulletins | converter | typer | launcher | datecheck) echo "$programs" ;;
+    # The user tool's purge reports the lists that still name a removed user
+    # and closes his name to sign-ups for a while.
+    users) echo "$programs node/rights_lists.h node/node_config.h" ;;
+    menu | bulletins | converter | typer | launcher | datecheck) echo "$programs" ;;
     *) return 1 ;;
   esac
 }

@@ -39,6 +39,15 @@ inline std::string TodayText() {
   return buf;
 }
 
+inline std::string TodayIso() {
+  time_t t = time(nullptr);
+  tm now{};
+  localtime_r(&t, &now);
+  char buf[16];
+  strftime(buf, sizeof buf, "%Y-%m-%d", &now);
+  return buf;
+}
+
 // The host main directory is the board's own; the shell is a script that
 // prints its words, directory and call values, then waits for one line.
 struct NodeBoard {
@@ -46,7 +55,8 @@ struct NodeBoard {
   explicit NodeBoard(const std::vector<std::string>& extra = {}, const std::string& shellBody = "") {
     b.MakeDir("board");
     std::vector<std::string> cnf = {"HOSTMAIN: " + b.dir(), "BOARD: " + b.Path("board"),
-                                    "SHELL: " + b.Path("shell.sh"), "NODES: 2", "NEWLEVEL: 7"};
+                                    "SHELL: " + b.Path("shell.sh"), "NODES: 2", "NEWLEVEL: 7",
+                                    "FAILPAUSE: 0"};
     cnf.insert(cnf.end(), extra.begin(), extra.end());
     b.WriteText("QOVNODE.CNF", cnf);
     b.WriteScript("shell.sh", shellBody.empty()
@@ -104,6 +114,36 @@ inline std::vector<std::string> Lines(const std::string& text) {
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     out.push_back(line);
+  }
+  return out;
+}
+
+// The board's own lines of the call log: date, time, "QOVNODE", the fact.
+inline bool IsGuardLine(const std::string& line) {
+  return line.size() > 28 && line[4] == '-' && line[7] == '-' && line.compare(19, 9, " QOVNODE ") == 0;
+}
+// The log-on and elapsed lines of a call log, or its own lines.
+inline std::vector<std::string> CallLines(const std::string& text) {
+  std::vector<std::string> out;
+  for (const std::string& l : Lines(text)) {
+    if (!IsGuardLine(l)) out.push_back(l);
+  }
+  return out;
+}
+// The board's own lines with their date and time cut off.
+inline std::vector<std::string> GuardLines(const std::string& text) {
+  std::vector<std::string> out;
+  for (const std::string& l : Lines(text)) {
+    if (IsGuardLine(l)) out.push_back(l.substr(20));
+  }
+  return out;
+}
+// A SYSTEM.ERR line of the front door without its time of day.
+inline std::vector<std::string> WithoutClock(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (std::string l : lines) {
+    if (l.size() > 26 && l[19] == ':' && l[22] == ':') l.erase(16, 9);
+    out.push_back(l);
   }
   return out;
 }

@@ -61,10 +61,11 @@ TEST(QovnodeSsh, RealClientLogsOnThroughSshd) {
     t.SendText("G");
     ASSERT_TRUE(t.WaitForExit(kPatienceMs)) << "ssh still connected";
   }
-  std::vector<std::string> log = Lines(lb.b.Read("host/LOGS/HOST.LOG"));
+  std::vector<std::string> log = CallLines(lb.b.Read("host/LOGS/HOST.LOG"));
   ASSERT_EQ(log.size(), 2u) << lb.b.Read("host/LOGS/HOST.LOG");
   EXPECT_EQ(log[0].substr(11, 12), "| JOHN SMITH");
-  EXPECT_NE(log[0].find("terminal"), std::string::npos);
+  // sshd hands the caller's address over.
+  EXPECT_NE(log[0].find("BAUD from 127.0.0.1 node 1 terminal"), std::string::npos) << log[0];
   EXPECT_NE(log[1].find("| Elapsed"), std::string::npos);
   users::UserRecord john =
       RecordAt(lb.b.Read("host/USER.HST"), 0);

@@ -69,7 +69,7 @@ TEST(QovnodeTelnet, RealClientSignsUpSearchesAndDrops) {
     t.SendText("G");
     ASSERT_TRUE(t.WaitFor("Connection closed by foreign host.", kPatienceMs)) << t.Capture();
   }
-  ASSERT_TRUE(WaitUntil([&] { return Lines(lb.b.Read("host/LOGS/HOST.LOG")).size() == 2; }, kPatienceMs));
+  ASSERT_TRUE(WaitUntil([&] { return CallLines(lb.b.Read("host/LOGS/HOST.LOG")).size() == 2; }, kPatienceMs));
 
   {
     TmuxSession t("telnet 127.0.0.1 " + std::to_string(port), lb.node());
@@ -85,7 +85,7 @@ TEST(QovnodeTelnet, RealClientSignsUpSearchesAndDrops) {
         << "the shell or the door outlived the call";
     EXPECT_LT(NowMs() - start, 2000);
   }
-  ASSERT_TRUE(WaitUntil([&] { return Lines(lb.b.Read("host/LOGS/HOST.LOG")).size() == 4; }, kPatienceMs))
+  ASSERT_TRUE(WaitUntil([&] { return CallLines(lb.b.Read("host/LOGS/HOST.LOG")).size() == 4; }, kPatienceMs))
       << lb.b.Read("host/LOGS/HOST.LOG");
 
   std::string users = lb.b.Read("host/USER.HST");
@@ -98,7 +98,7 @@ TEST(QovnodeTelnet, RealClientSignsUpSearchesAndDrops) {
   EXPECT_TRUE(mary.hotKeys);
   EXPECT_EQ(mary.lastCallDate.value, TodayPacked());
 
-  std::vector<std::string> log = Lines(lb.b.Read("host/LOGS/HOST.LOG"));
+  std::vector<std::string> log = CallLines(lb.b.Read("host/LOGS/HOST.LOG"));
   for (int call : {0, 2}) {
     EXPECT_EQ(log[call].substr(11, 12), "| MARY JONES") << log[call];
     EXPECT_NE(log[call + 1].find("| Elapsed"), std::string::npos) << log[call + 1];
@@ -111,6 +111,18 @@ TEST(QovnodeTelnet, RealClientSignsUpSearchesAndDrops) {
   EXPECT_EQ(r.exitCode, 0) << r.out;
   EXPECT_NE(lb.b.Read("host/OUT/LASTCALL.TXT").find("The last caller was MARY JONES"), std::string::npos)
       << lb.b.Read("host/OUT/LASTCALL.TXT");
+  // socat hands the caller's address over; every line of the front door has it.
+  EXPECT_NE(log[0].find("BAUD from 127.0.0.1 node 1 telnet"), std::string::npos) << log[0];
+  std::vector<std::string> guard = GuardLines(lb.b.Read("host/LOGS/HOST.LOG"));
+  ASSERT_FALSE(guard.empty());
+  for (const std::string& line : guard) EXPECT_NE(line.find(" from 127.0.0.1 node "), std::string::npos) << line;
+  // The bulletin reads the log as if the front door's own lines were not there.
+  lb.b.MakeDir("host/BARE");
+  lb.b.MakeDir("host/BAREOUT");
+  lb.b.WriteText("host/BARE/HOST.LOG", log);
+  last.args = {"BARE", "BAREOUT"};
+  EXPECT_EQ(lb.b.Run(last).exitCode, 0);
+  EXPECT_EQ(lb.b.Read("host/OUT/LASTCALL.TXT"), lb.b.Read("host/BAREOUT/LASTCALL.TXT"));
   host.Signal(SIGTERM);
   host.Wait(kPatienceMs);
 }

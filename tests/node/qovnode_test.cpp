@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -38,7 +40,7 @@ TEST(Qovnode, LogsOnAndStartsTheShellWithTheCallersWords) {
   // The welcome text, its codes taken as codes (no colour for this caller).
   EXPECT_NE(c.output().find("\r\nWelcome to the test board\r\n"), std::string::npos) << c.output();
 
-  std::vector<std::string> log = Lines(nb.b.Read("HOST.LOG"));
+  std::vector<std::string> log = CallLines(nb.b.Read("HOST.LOG"));
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].substr(11, 12), "| JOHN SMITH");
   EXPECT_EQ(log[0][2], ':');
@@ -47,7 +49,7 @@ TEST(Qovnode, LogsOnAndStartsTheShellWithTheCallersWords) {
   c.Send("bye\r");
   ASSERT_TRUE(c.WaitForOutput("GOT bye", kPatienceMs)) << c.output();
   ASSERT_EQ(c.Wait(kPatienceMs), 0);
-  log = Lines(nb.b.Read("HOST.LOG"));
+  log = CallLines(nb.b.Read("HOST.LOG"));
   ASSERT_EQ(log.size(), 2u);
   std::size_t bar = log[1].find("| Elapsed");
   ASSERT_NE(bar, std::string::npos);
@@ -149,18 +151,19 @@ TEST(Qovnode, ThreeWrongPasswordsDropTheLineAndAreLogged) {
   Child c;
   ASSERT_TRUE(c.Start(nb.Call()));
   ASSERT_TRUE(LogOn(c, "John", "Smith", "guess1")) << c.output();
+  std::size_t from = 0;
   for (const char* guess : {"guess2", "guess3"}) {
-    ASSERT_TRUE(c.WaitForOutput("Wrong password.", kPatienceMs));
-    std::size_t from = c.output().size();
+    ASSERT_TRUE(c.WaitForOutput("Wrong password.", kPatienceMs, from));
+    from = c.output().find("Wrong password.", from) + 1;
     ASSERT_TRUE(c.WaitForOutput("Password: ", kPatienceMs, from)) << c.output();
     c.Send(std::string(guess) + "\r");
   }
   ASSERT_TRUE(c.WaitForOutput("Three wrong passwords. Good-bye.", kPatienceMs)) << c.output();
   ASSERT_TRUE(c.Wait(kPatienceMs).has_value()) << "the line stays up";
-  EXPECT_EQ(Lines(nb.b.Read("SYSTEM.ERR")),
+  EXPECT_EQ(WithoutClock(Lines(nb.b.Read("SYSTEM.ERR"))),
             (std::vector<std::string>{"QOVNODE " + TodayText() +
                                       " Three wrong passwords on node 1 for JOHN SMITH"}));
-  EXPECT_FALSE(nb.b.Exists("HOST.LOG"));
+  EXPECT_TRUE(CallLines(nb.b.Read("HOST.LOG")).empty());
   EXPECT_EQ(nb.b.Read("USER.HST"), users);
   EXPECT_EQ(c.output().find("guess"), std::string::npos);
 }
@@ -177,7 +180,7 @@ TEST(Qovnode, ARecordWithoutAPasswordIsRefused) {
   ASSERT_TRUE(c.WaitForOutput("Please ask the sysop to set one.", kPatienceMs)) << c.output();
   ASSERT_TRUE(c.Wait(kPatienceMs).has_value()) << "the line stays up";
   EXPECT_EQ(c.output().find("SHELL "), std::string::npos) << "the shell was started";
-  EXPECT_EQ(Lines(nb.b.Read("SYSTEM.ERR")),
+  EXPECT_EQ(WithoutClock(Lines(nb.b.Read("SYSTEM.ERR"))),
             (std::vector<std::string>{"QOVNODE " + TodayText() +
                                       " No password in the user record on node 1 for OPEN DOOR"}));
 }
@@ -203,7 +206,17 @@ TEST(Qovnode, ANewCallerSignsUp) {
   ASSERT_TRUE(c.WaitForOutput("Sign up as a new caller?", kPatienceMs, from));
   c.Send("y");
   ASSERT_TRUE(c.WaitForOutput("Choose a password", kPatienceMs));
-  c.Send("pw1\rpw2\r");
+  // Too short, the caller's own name, two that differ: asked again each time.
+  c.Send("pw1\r");
+  ASSERT_TRUE(c.WaitForOutput("A password needs at least 6 characters and may not be your name.", kPatienceMs));
+  from = c.output().find("A password needs");
+  ASSERT_TRUE(c.WaitForOutput("Choose a password", kPatienceMs, from));
+  from = c.output().find("Choose a password", from) + 1;
+  c.Send("JonesMary\r");
+  ASSERT_TRUE(c.WaitForOutput("may not be your name.", kPatienceMs, from)) << c.output();
+  from = c.output().find("may not be your name.", from);
+  ASSERT_TRUE(c.WaitForOutput("Choose a password", kPatienceMs, from));
+  c.Send("harbour1\rharbour2\r");
   ASSERT_TRUE(c.WaitForOutput("The two did not match.", kPatienceMs));
   c.Send("Harbour\rharbour\r");
   ASSERT_TRUE(c.WaitForOutput("without RETURN?", kPatienceMs)) << c.output();
@@ -246,7 +259,7 @@ TEST(Qovnode, SixteenCallersSignUpAtOnce) {
     ASSERT_TRUE(c->WaitForOutput("Sign up as a new caller?", kPatienceMs));
     c->Send("y");
     ASSERT_TRUE(c->WaitForOutput("Choose a password", kPatienceMs));
-    c->Send("pw\rpw\r");
+    c->Send("harbour1\rharbour1\r");
     ASSERT_TRUE(c->WaitForOutput("without RETURN?", kPatienceMs));
     c->Send("y");
   }
@@ -335,7 +348,7 @@ TEST(Qovnode, HangUpEndsTheWholeCallWithinASecond) {
     EXPECT_EQ(*code, 0) << way;
     EXPECT_LT(took, 1000) << "the node took " << took << " ms after " << way;
     EXPECT_NE(kill(sleeper, 0), 0) << "a process of the call outlived it after " << way;
-    std::vector<std::string> log = Lines(nb.b.Read("HOST.LOG"));
+    std::vector<std::string> log = CallLines(nb.b.Read("HOST.LOG"));
     ASSERT_EQ(log.size(), 2u) << way;
     EXPECT_NE(log[1].find("| Elapsed"), std::string::npos);
     users::UserRecord anna =
@@ -363,7 +376,7 @@ TEST(Qovnode, AHangUpBehindUnreadKeysEndsTheCall) {
   long long took = NowMs() - start;
   ASSERT_TRUE(code.has_value()) << "the call outlived its caller";
   EXPECT_LT(took, 1000) << "the node took " << took << " ms";
-  EXPECT_EQ(Lines(nb.b.Read("HOST.LOG")).size(), 2u);
+  EXPECT_EQ(CallLines(nb.b.Read("HOST.LOG")).size(), 2u);
 }
 
 TEST(Qovnode, IdleCallersAndLongCallsAreWarnedThenDropped) {
@@ -380,7 +393,7 @@ TEST(Qovnode, IdleCallersAndLongCallsAreWarnedThenDropped) {
     ASSERT_TRUE(c.WaitForOutput(r.warning, kPatienceMs)) << c.output();
     ASSERT_TRUE(c.WaitForOutput(r.end, kPatienceMs)) << c.output();
     ASSERT_TRUE(c.Wait(kPatienceMs).has_value());
-    EXPECT_EQ(Lines(nb.b.Read("HOST.LOG")).size(), 2u);
+    EXPECT_EQ(CallLines(nb.b.Read("HOST.LOG")).size(), 2u);
   }
 }
 
@@ -405,7 +418,7 @@ TEST(Qovnode, HostileBytesStayOnTheirLine) {
   EXPECT_LT(PeakKb(c.pid()), 32 * 1024) << "the node's memory grew with the flood";
   c.CloseInput();
   ASSERT_TRUE(c.Wait(kPatienceMs).has_value());
-  EXPECT_FALSE(nb.b.Exists("HOST.LOG"));
+  EXPECT_TRUE(CallLines(nb.b.Read("HOST.LOG")).empty());
   EXPECT_FALSE(nb.b.Exists("SYSTEM.ERR"));
   EXPECT_EQ(nb.b.Read("USER.HST").size(), 146u);
 }
@@ -439,6 +452,207 @@ TEST(Qovnode, CommandLineAndConfigurationErrors) {
     EXPECT_EQ(res.exitCode, r.code) << r.said;
     EXPECT_NE((res.out + res.err).find(r.said), std::string::npos) << res.out << res.err;
   }
+}
+
+}  // namespace
+}  // namespace qov::test
+
+namespace qov::test {
+namespace {
+
+using sweep::Child;
+using sweep::NowMs;
+
+sweep::Child::Options From(const NodeBoard& nb, const std::string& address) {
+  sweep::Child::Options o = nb.Call();
+  o.env.push_back({"SOCAT_PEERADDR", address});
+  return o;
+}
+
+// Names that the board's lists grant something, or that a purge removed
+// lately, are refused with the same words whichever list holds them.
+TEST(QovnodeRights, ReservedNamesCannotBeSignedUpFor) {
+  NodeBoard nb;
+  std::string host = nb.b.dir();
+  nb.b.WriteText("board/QOVENTR3.MNU", {"HOSTMAIN:" + host, "M;S;Sysop;SYSOP.MNU;S", "X;Q;Quit"});
+  nb.b.WriteText("board/SUBSYSOP.LST", {"CARL DEFAULT"});
+  nb.b.WriteText("board/SYSOP.MNU", {"SUBSYSOP:" + nb.b.Path("INNER.LST"), "B;B;Back"});
+  nb.b.WriteText("INNER.LST", {"DORA INNER"});
+  nb.b.WriteText("FILES.HST", {host + "/f;0;Club;CLUB.LST"});
+  nb.b.WriteText("CLUB.LST", {"  erik   filer  (treasurer)"});
+  nb.b.WriteText("MESSAGES.HST", {host + "/m;5;Sysops;N;MCLUB.LST"});
+  nb.b.WriteText("MCLUB.LST", {"FRED MESSAGESON"});
+  nb.b.MakeDir("board/SYSOP");
+  nb.b.WriteText("board/SYSOP/QOVMESS3.CNF", {"HOSTMAIN: " + host, "HOSTMESS: " + host + "/m",
+                                               "EDITOR: QOVIEDIT.EXE", "SYSOP: GINA BOSS", "VERSION: KM3"});
+  nb.b.WriteText("PURGED.LST", {TodayIso() + " HANK GONE", "2000-01-01 IVY LONGAGO"});
+  struct Row {
+    std::string first, last;
+    bool refused;
+  };
+  for (const Row& r : {Row{"carl", "default", true}, Row{"Dora", "Inner", true}, Row{"erik", "filer", true},
+                       Row{"fred", "message", true}, Row{"gina", "boss", true}, Row{"sysop", "himself", true},
+                       Row{"hank", "gone", true}, Row{"ivy", "longago", false}, Row{"jill", "free", false}}) {
+    Child c;
+    ASSERT_TRUE(c.Start(nb.Call()));
+    ASSERT_TRUE(GiveNames(c, r.first, r.last)) << c.output();
+    ASSERT_TRUE(c.WaitForOutput("Sign up as a new caller?", kPatienceMs)) << c.output();
+    c.Send("y");
+    const char* said = r.refused ? "That name cannot be taken here. Please choose another." : "Choose a password";
+    EXPECT_TRUE(c.WaitForOutput(said, kPatienceMs)) << r.first << " " << r.last << c.output();
+    c.CloseInput();
+    c.Wait(kPatienceMs);
+  }
+  EXPECT_EQ(nb.b.Read("USER.HST").size(), 146u);
+  EXPECT_EQ(GuardLines(nb.b.Read("HOST.LOG"))[1], "QOVNODE sign-up refused, a reserved name, for CARL DEFAULT node 1");
+}
+
+// The guess-and-hang-up loop: each guess is logged with the address and
+// counted by every node; the address's limit turns the next caller away.
+TEST(QovnodeLimits, GuessesAreLoggedAndLimitedByAddress) {
+  NodeBoard nb({"ADDRFAILS: 2"});
+  // The first guess hangs up at once; standard error is a file here.
+  Child first;
+  sweep::Child::Options o = From(nb, "192.0.2.7");
+  o.argv = {"/bin/sh", "-c", "exec " + BinPath("qovnode") + " 2>ERR.TXT"};
+  ASSERT_TRUE(first.Start(o));
+  ASSERT_TRUE(LogOn(first, "john", "smith", "guess1"));
+  first.CloseInput();
+  ASSERT_TRUE(first.Wait(kPatienceMs).has_value());
+  Child second;
+  ASSERT_TRUE(second.Start(From(nb, "192.0.2.7")));
+  ASSERT_TRUE(LogOn(second, "anna", "bell", "guess2"));
+  ASSERT_TRUE(second.WaitForOutput("Wrong password.", kPatienceMs)) << second.output();
+  ASSERT_TRUE(second.WaitForOutput("Too many failed logons. Please try again later.", kPatienceMs))
+      << second.output();
+  ASSERT_TRUE(second.Wait(kPatienceMs).has_value());
+  // Another address is not held up by these.
+  Child third;
+  ASSERT_TRUE(third.Start(From(nb, "198.51.100.1")));
+  ASSERT_TRUE(LogOn(third, "john", "smith", "secret"));
+  ASSERT_TRUE(third.WaitForOutput("SHELL FJOHN", kPatienceMs)) << third.output();
+  third.Send("bye\r");
+  ASSERT_TRUE(third.Wait(kPatienceMs).has_value());
+
+  std::vector<std::string> guard = GuardLines(nb.b.Read("HOST.LOG"));
+  std::vector<std::string> want = {
+      "QOVNODE wrong password for JOHN SMITH from 192.0.2.7 node 1",
+      "QOVNODE call ended (the caller hung up) from 192.0.2.7 node 1",
+      "QOVNODE wrong password for ANNA BELL from 192.0.2.7 node 1",
+      "QOVNODE too many failed logons, refused for ANNA BELL from 192.0.2.7 node 1",
+      "QOVNODE call ended (no log-on) from 192.0.2.7 node 1",
+      "QOVNODE call ended (the caller left the board) for JOHN SMITH from 198.51.100.1 node 1"};
+  EXPECT_EQ(guard, want);
+  EXPECT_NE(nb.b.Read("ERR.TXT").find("QOVNODE wrong password for JOHN SMITH from 192.0.2.7 node 1\n"),
+            std::string::npos)
+      << nb.b.Read("ERR.TXT");
+  std::vector<std::string> calls = CallLines(nb.b.Read("HOST.LOG"));
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_NE(calls[0].find("BAUD from 198.51.100.1 node 1"), std::string::npos) << calls[0];
+  EXPECT_NE(calls[1].find(" from 198.51.100.1 node 1"), std::string::npos) << calls[1];
+
+  // The board's fail2ban filter finds the three failures of the address.
+  if (access("/usr/bin/fail2ban-regex", X_OK) != 0) GTEST_SKIP() << "fail2ban-regex is not installed";
+  std::string cmd = "/usr/bin/fail2ban-regex -o ip " + ShellQuote(nb.b.Path("HOST.LOG")) + " " +
+                    ShellQuote(std::string(QOV_SOURCE_DIR) + "/share/fail2ban/qovnode-filter.conf") +
+                    " > " + ShellQuote(nb.b.Path("F2B.TXT")) + " 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << nb.b.Read("F2B.TXT");
+  EXPECT_EQ(nb.b.Read("F2B.TXT"), "192.0.2.7\n192.0.2.7\n192.0.2.7\n");
+}
+
+// The name's limit holds across calls without any address, and the caller
+// is turned away before he is asked for a password.
+TEST(QovnodeLimits, FailedLogonsAreLimitedByName) {
+  NodeBoard nb({"NAMEFAILS: 1"});
+  Child first;
+  ASSERT_TRUE(first.Start(nb.Call()));
+  ASSERT_TRUE(LogOn(first, "john", "smith", "guess"));
+  ASSERT_TRUE(first.WaitForOutput("Too many failed logons. Please try again later.", kPatienceMs))
+      << first.output();
+  ASSERT_TRUE(first.Wait(kPatienceMs).has_value());
+  Child second;
+  ASSERT_TRUE(second.Start(nb.Call()));
+  ASSERT_TRUE(GiveNames(second, "John", "Smith"));
+  ASSERT_TRUE(second.WaitForOutput("Too many failed logons. Please try again later.", kPatienceMs))
+      << second.output();
+  ASSERT_TRUE(second.Wait(kPatienceMs).has_value());
+  EXPECT_EQ(second.output().find("Password:"), std::string::npos);
+}
+
+// The pause comes before the answer, and a guess from the same address
+// after a hang-up waits out what is left of it.
+TEST(QovnodeLimits, AWrongPasswordCostsItsPauseEvenAfterAHangUp) {
+  const long long pause = 1500;
+  NodeBoard nb({"FAILPAUSE: " + std::to_string(pause)});
+  Child waiter;
+  ASSERT_TRUE(waiter.Start(From(nb, "192.0.2.9")));
+  ASSERT_TRUE(GiveNames(waiter, "anna", "bell"));
+  ASSERT_TRUE(waiter.WaitForOutput("Password: ", kPatienceMs));
+  long long sent = NowMs();
+  waiter.Send("wrong\r");
+  ASSERT_TRUE(waiter.WaitForOutput("Wrong password.", kPatienceMs));
+  EXPECT_GE(NowMs() - sent, pause);
+  waiter.CloseInput();
+  waiter.Wait(kPatienceMs);
+
+  Child quitter;
+  ASSERT_TRUE(quitter.Start(From(nb, "192.0.2.7")));
+  ASSERT_TRUE(GiveNames(quitter, "anna", "bell"));
+  ASSERT_TRUE(quitter.WaitForOutput("Password: ", kPatienceMs));
+  sent = NowMs();
+  quitter.Send("wrong\r");
+  quitter.CloseInput();
+  ASSERT_TRUE(quitter.Wait(kPatienceMs).has_value());
+  Child next;
+  ASSERT_TRUE(next.Start(From(nb, "192.0.2.7")));
+  ASSERT_TRUE(LogOn(next, "john", "smith", "secret"));
+  ASSERT_TRUE(next.WaitForOutput("SHELL FJOHN", kPatienceMs)) << next.output();
+  EXPECT_GE(NowMs() - sent, pause) << "the hang-up saved the pause";
+  next.Send("bye\r");
+  next.Wait(kPatienceMs);
+  std::vector<std::string> guard = GuardLines(nb.b.Read("HOST.LOG"));
+  EXPECT_EQ(std::count(guard.begin(), guard.end(), "QOVNODE wrong password for ANNA BELL from 192.0.2.7 node 1"), 1);
+}
+
+TEST(QovnodeLimits, SignUpsAndErrorLinesPerAddressAndDay) {
+  NodeBoard nb({"SIGNUPS: 1", "ERRLINES: 1"});
+  nb.b.WriteBytes("USER.HST", nb.b.Read("USER.HST") + UserBytes({"OPEN DOOR", "", 5, false, true, 900101}));
+  Child made;
+  ASSERT_TRUE(made.Start(From(nb, "192.0.2.7")));
+  ASSERT_TRUE(GiveNames(made, "new", "one"));
+  ASSERT_TRUE(made.WaitForOutput("Sign up as a new caller?", kPatienceMs));
+  made.Send("y");
+  ASSERT_TRUE(made.WaitForOutput("Choose a password", kPatienceMs));
+  made.Send("harbour1\rharbour1\r");
+  ASSERT_TRUE(made.WaitForOutput("without RETURN?", kPatienceMs));
+  made.Send("y");
+  ASSERT_TRUE(made.WaitForOutput("SHELL FNEW LONE", kPatienceMs)) << made.output();
+  made.CloseInput();
+  made.Wait(kPatienceMs);
+  Child refused;
+  ASSERT_TRUE(refused.Start(From(nb, "192.0.2.7")));
+  ASSERT_TRUE(GiveNames(refused, "new", "two"));
+  ASSERT_TRUE(refused.WaitForOutput("Sign up as a new caller?", kPatienceMs));
+  refused.Send("y");
+  ASSERT_TRUE(refused.WaitForOutput("No more new callers can sign up from your address today.", kPatienceMs))
+      << refused.output();
+  refused.CloseInput();
+  refused.Wait(kPatienceMs);
+  EXPECT_EQ(nb.b.Read("USER.HST").size(), 73u * 4);
+
+  // Three calls that each write an error line: the first is written, the
+  // second says that the rest are left out, the third leaves nothing.
+  for (int call = 0; call < 3; ++call) {
+    Child c;
+    ASSERT_TRUE(c.Start(From(nb, "192.0.2.7")));
+    ASSERT_TRUE(GiveNames(c, "open", "door"));
+    ASSERT_TRUE(c.WaitForOutput("Please ask the sysop", kPatienceMs));
+    ASSERT_TRUE(c.Wait(kPatienceMs).has_value());
+  }
+  EXPECT_EQ(WithoutClock(Lines(nb.b.Read("SYSTEM.ERR"))),
+            (std::vector<std::string>{
+                "QOVNODE " + TodayText() + " No password in the user record on node 1 for OPEN DOOR from 192.0.2.7",
+                "QOVNODE " + TodayText() + " Further lines are left out today for these calls from 192.0.2.7"}));
 }
 
 }  // namespace

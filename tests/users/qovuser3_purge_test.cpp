@@ -57,7 +57,15 @@ TEST_P(PurgeTable, RemovesTheUsersPastTheLimit) {
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, expected);
   EXPECT_EQ(b.Read("USER.HST"), UserFileBytes(c.kept));
-  EXPECT_EQ(b.List(), (std::vector<std::string>{".USER.HST-lock", "QOVUSER3.CNF", "USER.HST"}));
+  // The removed names are closed to sign-ups from the day of the purge.
+  std::string purged;
+  for (const User& u : c.removed) purged += "1990-05-31 " + u.name + "\r\n";
+  std::vector<std::string> files = {".USER.HST-lock", "QOVUSER3.CNF", "USER.HST"};
+  if (!purged.empty()) {
+    files = {".PURGED.LST-lock", ".USER.HST-lock", "PURGED.LST", "QOVUSER3.CNF", "USER.HST"};
+  }
+  EXPECT_EQ(b.List(), files);
+  if (!purged.empty()) EXPECT_EQ(b.Read("PURGED.LST"), purged);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,6 +127,24 @@ TEST(Purge, EndOfInputKeepsTheRemovalsConfirmedSoFar) {
   auto r = b.Run(UserTool({"/P:30"}, "Y", kToday));
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(b.Read("USER.HST"), UserFileBytes({kEdge, kNever, kOlder, kToday_, kYesterday}));
+}
+
+// A removed user whom the board's lists still grant something: the sysop
+// is told which lists, and they stay as he wrote them.
+TEST(Purge, NamesTheListsThatStillGrantARemovedUser) {
+  Board b;
+  MakeUserBoard(b, kUsers);
+  b.WriteText("QOVENTR3.MNU", {"HOSTMAIN:" + b.dir(), "M;S;Sysop;SYSOP.MNU;S", "X;Q;Quit"});
+  b.WriteText("SYSOP.MNU", {"SUBSYSOP:COSYSOPS.LST", "B;B;Back"});
+  b.WriteText("COSYSOPS.LST", {"ANNA BELL", "old two"});
+  b.WriteText("FILES.HST", {b.dir() + "/files;0;Open", b.dir() + "/club;0;Club;CLUB.LST"});
+  b.WriteText("CLUB.LST", {"  Old   One  (treasurer)"});
+  auto r = b.Run(UserTool({"/N:30"}, "", kToday));
+  EXPECT_EQ(r.out, kUserBanner + Pad(kOld.name) + " Killed.\r\n" + Pad(kNever.name) + " Killed.\r\n" +
+                       Pad(kOlder.name) + " Killed.\r\nOLD ONE is still named in " + b.dir() +
+                       "/CLUB.LST\r\nOLD TWO is still named in " + b.dir() +
+                       "/COSYSOPS.LST\r\n\r\nNo more entries.\r\n");
+  EXPECT_EQ(b.Read("COSYSOPS.LST"), "ANNA BELL\r\nold two\r\n");
 }
 
 TEST(Purge, ShortTailIsKept) {

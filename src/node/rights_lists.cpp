@@ -1,0 +1,258 @@
+#include "node/rights_lists.h"
+
+#include <chrono>
+#include <filesystem>
+#include <cstdio>
+#include <set>
+
+#include "finder/area_line.h"
+#include "finder/member_list.h"
+#include "menu/menu_file.h"
+#include "menu/sub_sysop.h"
+#include "messages/message_areas.h"
+#include "messages/settings.h"
+#include "platform/ascii.h"
+#include "platform/dos_path.h"
+#include "platform/file_lock.h"
+#include "platform/files.h"
+#include "platform/text_lines.h"
+#include "runtime/config.h"
+
+namespace qov::node {
+namespace {
+
+constexpr std::size_t kMaxMenus = 256;
+constexpr std::size_t kAreaLineWidth = 513;
+constexpr std::size_t kListLineWidth = 81;
+
+// A name as the shell's current directory (the board) would find it.
+std::string InBoard(const std::string& boardDir, std::string_view name) {
+  bool rooted = !name.empty() && platform::IsPathSeparator(name[0]);
+  bool drive = name.size() >= 2 && name[1] == ':';
+  if (rooted || drive || boardDir.empty()) return std::string(name);
+  std::string dir = boardDir;
+  if (!platform::IsPathSeparator(dir.back())) dir += '/';
+  return dir + std::string(name);
+}
+
+// The menus from the start menu on, each read once, and the sub-sysop
+// lists they name. Every menu that has no "SUBSYSOP:" line uses the
+// default list, so the default is always one of them.
+void AddMenuLists(const std::string& boardDir, std::vector<RightsList>& out) {
+  std::set<std::string> seen, lists;
+  std::vector<std::string> todo = {InBoard(boardDir, "QOVENTR3.MNU")};
+  lists.insert(InBoard(boardDir, menu::kDefaultSubSysopFile));
+  while (!todo.empty() && seen.size() < kMaxMenus) {
+    std::string file = todo.back();
+    todo.pop_back();
+    std::optional<std::string> native = platform::ResolvePath(file);
+    if (!native || !seen.insert(*native).second) continue;
+    platform::LineReader reader(*native, menu::kMenuLineWidth);
+    if (!reader.isOpen()) continue;
+    std::string line;
+    while (reader.Next(line) && !line.empty()) {
+      if (line.rfind("SUBSYSOP:", 0) == 0) {
+        std::string_view value = platform::TrimBlanks(std::string_view(line).substr(9));
+        if (!value.empty()) lists.insert(InBoard(boardDir, value.substr(0, menu::kPathWidth)));
+        continue;
+      }
+      menu::EntryFields e = menu::SplitEntryLine(line);
+      if (e.type == 'M' && !e.target.empty()) todo.push_back(InBoard(boardDir, e.target));
+    }
+  }
+  for (const std::string& l : lists) out.push_back({RightsKind::SubSysops, l});
+}
+
+void AddFileAreaLists(const std::string& hostMainDir, std::vector<RightsList>& out) {
+  platform::LineReader reader(hostMainDir + "FILES.HST", kAreaLineWidth);
+  if (!reader.isOpen()) return;
+  std::string line;
+  while (reader.Next(line)) {
+    finder::FileArea area = finder::ParseAreaLine(line, finder::AreaLineKind::Board);
+    if (!area.memberList.empty()) out.push_back({RightsKind::FileMembers, hostMainDir + area.memberList});
+  }
+}
+
+void AddMessageLists(const std::string& hostMainDir, std::vector<RightsList>& out) {
+  std::optional<messages::AreaList> areas = messages::ReadMessageAreas(hostMainDir, false);
+  if (!areas) return;
+  for (const messages::MessageArea& a : areas->areas) {
+    if (!a.memberListFile.empty()) {
+      out.push_back({RightsKind::MessageMembers,
+                     platform::WithTrailingBackslash(hostMainDir) + a.memberListFile});
+    }
+  }
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  std::string x = platform::AsciiUpper(platform::TrimBlanks(a));
+  std::string y = platform::AsciiUpper(platform::TrimBlanks(b));
+  return x == y;
+}
+
+// The message tool takes "SYSOP" for its sysop and his configured name.
+bool SysopGrants(const std::string& configPath, std::string_view name) {
+  if (name.rfind("SYSOP", 0) == 0) return true;
+  messages::Settings settings;
+  if (!configPath.empty()) {
+    std::optional<std::vector<std::string>> lines = messages::ReadSettingLines(configPath);
+    if (lines) {
+      if (std::optional<messages::Settings> read = messages::ParseSettings(*lines)) settings = *read;
+    }
+  }
+  return SameName(settings.sysop, name);
+}
+
+// The message tool's configuration in a directory or one of its
+// sub-directories (a board keeps its sysop tools in one of their own).
+void FindMessageConfigs(const std::string& dir, std::set<std::string>& out) {
+  namespace fs = std::filesystem;
+  std::optional<std::string> native = platform::ResolvePath(dir.empty() ? "." : dir);
+  if (!native) return;
+  std::error_code ec;
+  std::vector<fs::path> dirs = {fs::path(*native)};
+  for (fs::directory_iterator it(*native, ec), end; !ec && it != end && dirs.size() < 200; it.increment(ec)) {
+    if (it->is_directory(ec)) dirs.push_back(it->path());
+  }
+  for (const fs::path& d : dirs) {
+    std::string path = (d / messages::kConfigName).string();
+    if (std::optional<std::string> found = platform::ResolvePath(path); found && platform::FileExists(*found)) {
+      out.insert(*found);
+    }
+  }
+}
+
+long DaysFromCivil(const platform::Date& d) {
+  using namespace std::chrono;
+  return sys_days(year_month_day(year(d.year), month(static_cast<unsigned>(d.month)),
+                                 day(static_cast<unsigned>(d.day))))
+      .time_since_epoch()
+      .count();
+}
+
+}  // namespace
+
+std::vector<RightsList> FindRightsLists(const RightsPlaces& places) {
+  std::vector<RightsList> out;
+  std::string board = places.boardDir;
+  if (board.empty()) board = platform::ResolvePath(places.hostMainDir).value_or("");
+  AddMenuLists(board, out);
+  AddFileAreaLists(places.hostMainDir, out);
+  std::set<std::string> configs;
+  if (!places.messConfig.empty()) {
+    configs.insert(places.messConfig);
+  } else {
+    for (const std::string& dir : {board, places.hostMainDir}) FindMessageConfigs(dir, configs);
+    if (std::optional<std::string> found = runtime::FindConfigFile(messages::kConfigName)) {
+      configs.insert(platform::ResolvePath(*found).value_or(*found));
+    }
+  }
+  std::set<std::string> messageHosts = {places.hostMainDir};
+  for (const std::string& c : configs) {
+    out.push_back({RightsKind::MessageSysop, c});
+    std::optional<std::vector<std::string>> lines = messages::ReadSettingLines(c);
+    if (!lines) continue;
+    std::optional<messages::Settings> s = messages::ParseSettings(*lines);
+    if (s && !s->hostMain.empty()) messageHosts.insert(platform::WithTrailingBackslash(s->hostMain));
+  }
+  if (configs.empty()) out.push_back({RightsKind::MessageSysop, ""});
+  for (const std::string& h : messageHosts) AddMessageLists(h, out);
+  // Each list once, by the name the system gives it.
+  std::vector<RightsList> unique;
+  std::set<std::pair<int, std::string>> seen;
+  for (RightsList& l : out) {
+    if (!l.path.empty()) l.path = platform::ResolvePath(l.path).value_or(l.path);
+    if (seen.insert({static_cast<int>(l.kind), l.path}).second) unique.push_back(l);
+  }
+  return unique;
+}
+
+bool LineGrants(RightsKind kind, std::string_view line, std::string_view name) {
+  switch (kind) {
+    case RightsKind::SubSysops:
+      return menu::SubSysopLineMatches(platform::AsciiUpper(line), name) || SameName(line, name);
+    case RightsKind::FileMembers:
+      return finder::MemberLineMatches(line, name);
+    case RightsKind::MessageMembers: {
+      // The message tool admits every name a list line begins with.
+      std::string text = finder::MemberLineText(line);
+      return !text.empty() && text.rfind(name, 0) == 0;
+    }
+    case RightsKind::MessageSysop:
+      return false;
+  }
+  return false;
+}
+
+std::vector<std::string> ListsNaming(const std::vector<RightsList>& lists, std::string_view name) {
+  std::vector<std::string> out;
+  for (const RightsList& l : lists) {
+    if (l.kind == RightsKind::MessageSysop) {
+      if (SysopGrants(l.path, name)) out.push_back(l.path.empty() ? std::string(messages::kConfigName) : l.path);
+      continue;
+    }
+    platform::LineReader reader(l.path, kListLineWidth);
+    if (!reader.isOpen()) continue;
+    std::string line;
+    while (reader.Next(line)) {
+      if (LineGrants(l.kind, line, name)) {
+        out.push_back(l.path);
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+std::string PurgedLine(const platform::Date& day, std::string_view name) {
+  char date[16];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d ", day.year % 10000, day.month % 100, day.day % 100);
+  return date + std::string(name);
+}
+
+std::optional<platform::Date> PurgedDay(std::string_view line, std::string_view name) {
+  if (line.size() < 11 || line[4] != '-' || line[7] != '-' || line[10] != ' ') return std::nullopt;
+  if (!SameName(line.substr(11), name)) return std::nullopt;
+  int parts[3] = {0, 0, 0};
+  const std::size_t at[3] = {0, 5, 8}, len[3] = {4, 2, 2};
+  for (int i = 0; i < 3; ++i) {
+    for (char c : line.substr(at[i], len[i])) {
+      if (c < '0' || c > '9') return std::nullopt;
+      parts[i] = parts[i] * 10 + (c - '0');
+    }
+  }
+  if (parts[1] < 1 || parts[1] > 12 || parts[2] < 1 || parts[2] > 31) return std::nullopt;
+  platform::Date d;
+  d.year = parts[0];
+  d.month = parts[1];
+  d.day = parts[2];
+  return d;
+}
+
+bool RecentlyPurged(const std::string& hostMainDir, std::string_view name, int days,
+                    const platform::Date& today) {
+  if (days <= 0) return false;
+  platform::LineReader reader(hostMainDir + std::string(kPurgedFile), kListLineWidth);
+  if (!reader.isOpen()) return false;
+  long now = DaysFromCivil(today);
+  std::string line;
+  while (reader.Next(line)) {
+    std::optional<platform::Date> d = PurgedDay(line, name);
+    if (d && now - DaysFromCivil(*d) < days) return true;
+  }
+  return false;
+}
+
+bool RecordPurged(const std::string& hostMainDir, const std::vector<std::string>& names,
+                  const platform::Date& day) {
+  if (names.empty()) return true;
+  std::string path = hostMainDir + std::string(kPurgedFile);
+  platform::FileLock lock = platform::FileLock::Take(path);
+  platform::File f = platform::OpenFile(path, platform::OpenMode::Append);
+  if (!lock || !f) return false;
+  std::string text;
+  for (const std::string& n : names) text += PurgedLine(day, platform::TrimBlanks(n)) + "\r\n";
+  return f.Write(text);  // one append, taken back whole when it fails
+}
+
+}  // namespace qov::node
