@@ -256,7 +256,7 @@ FailCount CountFails(const NodeConfig& config, const LogonPlace& place, const st
                      std::optional<LimitEvent> add) {
   FailCount n;
   long long now = NowMillis();
-  std::string key = NormalName(name);
+  std::string key = BlanklessUpper(name);
   UpdateLimitBook(config.nodeDir, now, BookKeep(config), [&](std::vector<LimitEvent>& events) {
     if (add) {
       events.push_back({now, LimitKind::FailedByName, key});

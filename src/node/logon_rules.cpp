@@ -49,12 +49,20 @@ std::optional<std::string> SignUpNameProblem(std::string_view first, std::string
   return std::nullopt;
 }
 
+std::string BlanklessUpper(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c != ' ') out += platform::AsciiUpper(c);
+  }
+  return out;
+}
+
 std::optional<std::string> PasswordProblem(std::string_view password, std::string_view first,
                                            std::string_view last, int minLength) {
-  std::string typed = NormalName(password);
-  bool isName = typed == NormalName(first) || typed == NormalName(last) ||
-                typed == NormalName(std::string(first) + std::string(last)) ||
-                typed == NormalName(std::string(last) + std::string(first));
+  std::string typed = BlanklessUpper(password);
+  bool isName = typed == BlanklessUpper(first) || typed == BlanklessUpper(last) ||
+                typed == BlanklessUpper(std::string(first) + std::string(last)) ||
+                typed == BlanklessUpper(std::string(last) + std::string(first));
   if (password.size() < static_cast<std::size_t>(minLength) || isName) {
     return "A password needs at least " + std::to_string(minLength) +
            " characters and may not be your name.";

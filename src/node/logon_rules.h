@@ -22,6 +22,10 @@ namespace qov::node {
 // ".EXE" or ".COM".
 std::optional<std::string> SignUpNameProblem(std::string_view first, std::string_view last);
 
+// Text in upper case with every blank removed: how a password is compared
+// with the caller's name, and a name's key in the book of failed logons.
+std::string BlanklessUpper(std::string_view text);
+
 // Why a new caller's password will not do (too short, or the caller's own
 // name in either order, ignoring case and blanks), or nothing.
 std::optional<std::string> PasswordProblem(std::string_view password, std::string_view first,
