@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "node/logon_rules.h"
 #include "platform/ascii.h"
 #include "platform/files.h"
 #include "platform/system.h"
@@ -34,7 +35,8 @@ void ReportProblem(const NodeConfig& config, std::string_view text, std::string_
   std::string shown = platform::InertText(object);
   TellStandardError(std::string(text) + " " + shown);
   std::string errPath = config.hostMainDir + "SYSTEM.ERR";
-  int err = Append(errPath, runtime::SystemErrorLine("QOVNODE", runtime::FormatDate(), text, shown));
+  std::string when = runtime::FormatDate() + " " + ClockText(platform::Now());
+  int err = Append(errPath, runtime::SystemErrorLine("QOVNODE", when, text, shown));
   if (err != 0) TellStandardError("cannot write " + errPath + ": " + std::strerror(err));
 }
 

@@ -14,8 +14,8 @@ namespace qov::node {
 // false, with the failure told, when it could not be written.
 bool AppendLogLine(const NodeConfig& config, const std::string& path, std::string_view line);
 
-// A problem for the sysop: a line in SYSTEM.ERR ("QOVNODE <date> text
-// OBJECT") and the same on standard error.
+// A problem for the sysop: a line in SYSTEM.ERR ("QOVNODE <date> <time>
+// text OBJECT") and the same on standard error.
 void ReportProblem(const NodeConfig& config, std::string_view text, std::string_view object);
 
 // The log directory's check at start: false, told as a problem, when the

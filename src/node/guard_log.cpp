@@ -32,8 +32,9 @@ void PrepareGuardErrorOutput() {
 void WriteGuardLine(const NodeConfig& config, const CallIdentity& who, std::string_view event) {
   std::string line = GuardLine(platform::Today(), platform::Now(), event, who.address, who.node);
   platform::File f = platform::OpenFile(config.logDir + "HOST.LOG", platform::OpenMode::Append);
-  if (f) (void)f.Write(line + "\r\n");  // a log that cannot be written loses the line only
+  bool written = f && f.Write(line + "\r\n");
   if (errorFd >= 0) {
+    if (!written) line = "qovnode: cannot write " + config.logDir + "HOST.LOG: " + line;
     line += '\n';
     (void)!::write(errorFd, line.data(), line.size());
   }

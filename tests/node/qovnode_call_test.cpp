@@ -107,9 +107,11 @@ TEST(QovnodeCall, ACallerWhoDoesNotLogOnInTimeIsSentAway) {
   ASSERT_TRUE(c.WaitForOutput("\x1b[6n", kPatienceMs));
   ASSERT_TRUE(c.WaitForOutput("You did not log on in time. Good-bye.", kPatienceMs)) << c.output();
   EXPECT_EQ(c.Wait(kPatienceMs), 0);
-  EXPECT_EQ(Lines(nb.b.Read("SYSTEM.ERR")),
+  EXPECT_EQ(WithoutClock(Lines(nb.b.Read("SYSTEM.ERR"))),
             (std::vector<std::string>{"QOVNODE " + TodayText() + " Not logged on in time on node 1 "}));
-  EXPECT_FALSE(nb.b.Exists("HOST.LOG"));
+  EXPECT_TRUE(CallLines(nb.b.Read("HOST.LOG")).empty());
+  EXPECT_EQ(GuardLines(nb.b.Read("HOST.LOG")),
+            (std::vector<std::string>{"QOVNODE call ended (not logged on in time) node 1"}));
 }
 
 // Strangers who hold the logon open cannot take the nodes kept for callers
@@ -160,7 +162,7 @@ TEST(QovnodeCall, AMissingLogDirectoryIsTold) {
   EXPECT_NE(c.output().find("qovnode: The log directory does not exist /nonexistent/qov-logs\\"),
             std::string::npos)
       << c.output();
-  std::vector<std::string> err = Lines(nb.b.Read("SYSTEM.ERR"));
+  std::vector<std::string> err = WithoutClock(Lines(nb.b.Read("SYSTEM.ERR")));
   ASSERT_EQ(err.size(), 3u) << nb.b.Read("SYSTEM.ERR");
   EXPECT_EQ(err[0], "QOVNODE " + TodayText() + " The log directory does not exist /NONEXISTENT/QOV-LOGS\\");
   EXPECT_EQ(err[1], "QOVNODE " + TodayText() +
