@@ -228,32 +228,6 @@ bool UserFile::RewriteLast(const UserRecord& record) {
   return file_.Seek(*pos - kUserRecordSize) && file_.Write(buf, sizeof buf);
 }
 
-bool UserFile::RemoveLast(UserRecord& record) {
-  auto pos = file_.Position();
-  if (!pos || *pos < kUserRecordSize) return false;
-  const std::uint64_t start = *pos - kUserRecordSize;
-  std::uint64_t next = *pos;  // the next record still to move down
-  std::uint8_t buf[kUserRecordSize];
-  for (;;) {
-    if (!file_.Seek(next)) return false;
-    long got = file_.Read(buf, sizeof buf);
-    if (got < 0) return false;
-    if (got != static_cast<long>(sizeof buf)) break;
-    if (!file_.Seek(next - kUserRecordSize) || !file_.Write(buf, sizeof buf)) return false;
-    next += kUserRecordSize;
-  }
-  auto size = file_.Size();
-  if (!size || *size < kUserRecordSize) return false;
-  if (!file_.Seek(*size - kUserRecordSize) || !file_.Truncate()) return false;
-  if (!file_.Seek(start)) return false;
-  if (file_.ReadExact(buf, sizeof buf)) {
-    record = DecodeUserRecord(buf);
-  } else {
-    file_.Seek(start);
-  }
-  return true;
-}
-
 std::optional<std::uint64_t> UserFile::LastIndex() {
   auto pos = file_.Position();
   if (!pos || *pos < kUserRecordSize) return std::nullopt;

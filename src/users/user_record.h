@@ -94,12 +94,9 @@ class UserFile {
   // The first record from the start whose name matches the wildcard
   // pattern; the position is then just behind it.
   std::optional<UserRecord> FindByName(std::string_view pattern);
-  // Writes the record just read back in its place.
+  // Writes the record just read back in its place. The caller holds the
+  // file's lock and read the record under it (users/user_file_writes.h).
   [[nodiscard]] bool RewriteLast(const UserRecord& record);
-  // Removes the record just read; the records behind it move down one place
-  // and record then holds the one that moved into its place (unchanged when
-  // it was the last).
-  [[nodiscard]] bool RemoveLast(UserRecord& record);
   // Whole records in the file.
   std::uint64_t Count();
   // The index of the record just read.

@@ -193,32 +193,5 @@ TEST_F(UserFileTest, RewriteInPlaceKeepsTheRest) {
   EXPECT_EQ(ReadFile(), a + b);
 }
 
-TEST_F(UserFileTest, Removal) {
-  std::string a = RecordBytes("A B", 1, 0x11), b = RecordBytes("C D", 2, 0x22),
-              c = RecordBytes("E F", 3, 0x33);
-  const struct {
-    std::string file;
-    int remove;         // record number to remove
-    std::string after;  // the file afterwards
-    std::string held;   // the name in the buffer afterwards
-  } cases[] = {
-      {a, 0, "", "A B"},
-      {a + b + c, 2, a + b, "E F"},
-      {a + b + c, 0, b + c, "C D"},
-      {a + b + c, 1, a + c, "E F"},
-  };
-  for (const auto& t : cases) {
-    WriteFile(t.file);
-    auto file = UserFile::Open(path_);
-    UserRecord r;
-    for (int k = 0; k <= t.remove; ++k) ASSERT_TRUE(file->Next(r));
-    ASSERT_TRUE(file->RemoveLast(r));
-    EXPECT_EQ(r.name, t.held);
-    EXPECT_EQ(file->Count(), t.after.size() / kUserRecordSize);
-    file.reset();
-    EXPECT_EQ(ReadFile(), t.after) << "removing " << t.remove;
-  }
-}
-
 }  // namespace
 }  // namespace qov::users
