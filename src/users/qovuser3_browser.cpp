@@ -164,6 +164,7 @@ class Browser {
       case Command::First:
       case Command::Last:
         WriteBack();
+        FollowRename();
         direction_ = command == Command::First ? Direction::Forward : Direction::Backward;
         index_ = command == Command::First ? 0 : LastIndex();
         Load();
@@ -192,6 +193,7 @@ class Browser {
   // the direction turns and the end record is shown again.
   void Leave(Direction direction) {
     WriteBack();
+    FollowRename();
     direction_ = direction;
     if (direction == Direction::Backward) {
       if (index_ == 0) {
