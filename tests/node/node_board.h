@@ -30,23 +30,17 @@ inline unsigned TodayPacked() {
   return static_cast<unsigned>(now.tm_year * 10000 + (now.tm_mon + 1) * 100 + now.tm_mday);
 }
 
-inline std::string TodayText() {
+// Today's date in a strftime form.
+inline std::string TodayAs(const char* form) {
   time_t t = time(nullptr);
   tm now{};
   localtime_r(&t, &now);
   char buf[16];
-  strftime(buf, sizeof buf, "%d-%m-%y", &now);
+  strftime(buf, sizeof buf, form, &now);
   return buf;
 }
-
-inline std::string TodayIso() {
-  time_t t = time(nullptr);
-  tm now{};
-  localtime_r(&t, &now);
-  char buf[16];
-  strftime(buf, sizeof buf, "%Y-%m-%d", &now);
-  return buf;
-}
+inline std::string TodayText() { return TodayAs("%d-%m-%y"); }
+inline std::string TodayIso() { return TodayAs("%Y-%m-%d"); }
 
 // The host main directory is the board's own; the shell is a script that
 // prints its words, directory and call values, then waits for one line.
@@ -95,6 +89,13 @@ inline bool GiveNames(sweep::Child& c, const std::string& first, const std::stri
   c.Send(first + "\r");
   if (!c.WaitForOutput("Your last name: ", kPatienceMs)) return false;
   c.Send(last + "\r");
+  return true;
+}
+
+// The names of an unknown caller, and yes to signing up.
+inline bool AskToSignUp(sweep::Child& c, const std::string& first, const std::string& last) {
+  if (!GiveNames(c, first, last) || !c.WaitForOutput("Sign up as a new caller?", kPatienceMs)) return false;
+  c.Send("y");
   return true;
 }
 

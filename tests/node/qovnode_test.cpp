@@ -495,9 +495,7 @@ TEST(QovnodeRights, ReservedNamesCannotBeSignedUpFor) {
                        Row{"hank", "gone", true}, Row{"ivy", "longago", false}, Row{"jill", "free", false}}) {
     Child c;
     ASSERT_TRUE(c.Start(nb.Call()));
-    ASSERT_TRUE(GiveNames(c, r.first, r.last)) << c.output();
-    ASSERT_TRUE(c.WaitForOutput("Sign up as a new caller?", kPatienceMs)) << c.output();
-    c.Send("y");
+    ASSERT_TRUE(AskToSignUp(c, r.first, r.last)) << c.output();
     const char* said = r.refused ? "That name cannot be taken here. Please choose another." : "Choose a password";
     EXPECT_TRUE(c.WaitForOutput(said, kPatienceMs)) << r.first << " " << r.last << c.output();
     c.CloseInput();
@@ -584,23 +582,24 @@ TEST(QovnodeLimits, FailedLogonsAreLimitedByName) {
 TEST(QovnodeLimits, AWrongPasswordCostsItsPauseEvenAfterAHangUp) {
   const long long pause = 1500;
   NodeBoard nb({"FAILPAUSE: " + std::to_string(pause)});
+  // A wrong guess from the address; the time it was sent.
+  auto guess = [&nb](Child& c, const std::string& address) {
+    EXPECT_TRUE(c.Start(From(nb, address)));
+    EXPECT_TRUE(GiveNames(c, "anna", "bell"));
+    EXPECT_TRUE(c.WaitForOutput("Password: ", kPatienceMs));
+    long long at = NowMs();
+    c.Send("wrong\r");
+    return at;
+  };
   Child waiter;
-  ASSERT_TRUE(waiter.Start(From(nb, "192.0.2.9")));
-  ASSERT_TRUE(GiveNames(waiter, "anna", "bell"));
-  ASSERT_TRUE(waiter.WaitForOutput("Password: ", kPatienceMs));
-  long long sent = NowMs();
-  waiter.Send("wrong\r");
+  long long sent = guess(waiter, "192.0.2.9");
   ASSERT_TRUE(waiter.WaitForOutput("Wrong password.", kPatienceMs));
   EXPECT_GE(NowMs() - sent, pause);
   waiter.CloseInput();
   waiter.Wait(kPatienceMs);
 
   Child quitter;
-  ASSERT_TRUE(quitter.Start(From(nb, "192.0.2.7")));
-  ASSERT_TRUE(GiveNames(quitter, "anna", "bell"));
-  ASSERT_TRUE(quitter.WaitForOutput("Password: ", kPatienceMs));
-  sent = NowMs();
-  quitter.Send("wrong\r");
+  sent = guess(quitter, "192.0.2.7");
   quitter.CloseInput();
   ASSERT_TRUE(quitter.Wait(kPatienceMs).has_value());
   Child next;
@@ -619,9 +618,7 @@ TEST(QovnodeLimits, SignUpsAndErrorLinesPerAddressAndDay) {
   nb.b.WriteBytes("USER.HST", nb.b.Read("USER.HST") + UserBytes({"OPEN DOOR", "", 5, false, true, 900101}));
   Child made;
   ASSERT_TRUE(made.Start(From(nb, "192.0.2.7")));
-  ASSERT_TRUE(GiveNames(made, "new", "one"));
-  ASSERT_TRUE(made.WaitForOutput("Sign up as a new caller?", kPatienceMs));
-  made.Send("y");
+  ASSERT_TRUE(AskToSignUp(made, "new", "one"));
   ASSERT_TRUE(made.WaitForOutput("Choose a password", kPatienceMs));
   made.Send("harbour1\rharbour1\r");
   ASSERT_TRUE(made.WaitForOutput("without RETURN?", kPatienceMs));
@@ -631,9 +628,7 @@ TEST(QovnodeLimits, SignUpsAndErrorLinesPerAddressAndDay) {
   made.Wait(kPatienceMs);
   Child refused;
   ASSERT_TRUE(refused.Start(From(nb, "192.0.2.7")));
-  ASSERT_TRUE(GiveNames(refused, "new", "two"));
-  ASSERT_TRUE(refused.WaitForOutput("Sign up as a new caller?", kPatienceMs));
-  refused.Send("y");
+  ASSERT_TRUE(AskToSignUp(refused, "new", "two"));
   ASSERT_TRUE(refused.WaitForOutput("No more new callers can sign up from your address today.", kPatienceMs))
       << refused.output();
   refused.CloseInput();
