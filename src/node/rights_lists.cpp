@@ -6,6 +6,7 @@
 #include <set>
 
 #include "finder/area_line.h"
+#include "finder/finder_config.h"
 #include "finder/member_list.h"
 #include "menu/menu_file.h"
 #include "menu/sub_sysop.h"
@@ -63,13 +64,30 @@ void AddMenuLists(const std::string& boardDir, std::vector<RightsList>& out) {
   for (const std::string& l : lists) out.push_back({RightsKind::SubSysops, l});
 }
 
-void AddFileAreaLists(const std::string& hostMainDir, std::vector<RightsList>& out) {
-  platform::LineReader reader(hostMainDir + "FILES.HST", kAreaLineWidth);
+// The member lists an area file names; they lie in the host main directory.
+void AddAreaFileLists(const std::string& areaFile, finder::AreaLineKind kind, const std::string& hostMainDir,
+                      std::vector<RightsList>& out) {
+  platform::LineReader reader(areaFile, kAreaLineWidth);
   if (!reader.isOpen()) return;
   std::string line;
   while (reader.Next(line)) {
-    finder::FileArea area = finder::ParseAreaLine(line, finder::AreaLineKind::Board);
+    finder::FileArea area = finder::ParseAreaLine(line, kind);
     if (!area.memberList.empty()) out.push_back({RightsKind::FileMembers, hostMainDir + area.memberList});
+  }
+}
+
+// The file finder's areas: those of FILES.HST and of each CD-ROM its
+// settings name.
+void AddFinderLists(const std::string& configPath, std::vector<RightsList>& out) {
+  finder::FinderConfig config = finder::DefaultFinderConfig(false);
+  std::optional<std::string> bytes = platform::ReadWholeFile(configPath);
+  if (!bytes) return;
+  (void)runtime::ReadConfigText(*bytes, finder::FinderConfigRules(config, false));
+  if (config.hostMainDir.empty()) return;
+  std::string host = platform::WithTrailingBackslash(config.hostMainDir);
+  AddAreaFileLists(host + "FILES.HST", finder::AreaLineKind::Board, host, out);
+  for (const std::string& root : config.cdRoots) {
+    AddAreaFileLists(platform::WithTrailingBackslash(root) + "CDROM.HST", finder::AreaLineKind::CdRom, host, out);
   }
 }
 
@@ -103,9 +121,9 @@ bool SysopGrants(const std::string& configPath, std::string_view name) {
   return SameName(settings.sysop, name);
 }
 
-// The message tool's configuration in a directory or one of its
-// sub-directories (a board keeps its sysop tools in one of their own).
-void FindMessageConfigs(const std::string& dir, std::set<std::string>& out) {
+// A program's configuration in a directory or one of its sub-directories
+// (a board keeps its doors and sysop tools in directories of their own).
+void FindConfigs(const std::string& dir, std::string_view name, std::set<std::string>& out) {
   namespace fs = std::filesystem;
   std::optional<std::string> native = platform::ResolvePath(dir.empty() ? "." : dir);
   if (!native) return;
@@ -115,7 +133,7 @@ void FindMessageConfigs(const std::string& dir, std::set<std::string>& out) {
     if (it->is_directory(ec)) dirs.push_back(it->path());
   }
   for (const fs::path& d : dirs) {
-    std::string path = (d / messages::kConfigName).string();
+    std::string path = (d / std::string(name)).string();
     if (std::optional<std::string> found = platform::ResolvePath(path); found && platform::FileExists(*found)) {
       out.insert(*found);
     }
@@ -137,12 +155,15 @@ std::vector<RightsList> FindRightsLists(const RightsPlaces& places) {
   std::string board = places.boardDir;
   if (board.empty()) board = platform::ResolvePath(places.hostMainDir).value_or("");
   AddMenuLists(board, out);
-  AddFileAreaLists(places.hostMainDir, out);
+  AddAreaFileLists(places.hostMainDir + "FILES.HST", finder::AreaLineKind::Board, places.hostMainDir, out);
+  std::set<std::string> finders;
+  for (const std::string& dir : {board, places.hostMainDir}) FindConfigs(dir, finder::kConfigName, finders);
+  for (const std::string& f : finders) AddFinderLists(f, out);
   std::set<std::string> configs;
   if (!places.messConfig.empty()) {
     configs.insert(places.messConfig);
   } else {
-    for (const std::string& dir : {board, places.hostMainDir}) FindMessageConfigs(dir, configs);
+    for (const std::string& dir : {board, places.hostMainDir}) FindConfigs(dir, messages::kConfigName, configs);
     if (std::optional<std::string> found = runtime::FindConfigFile(messages::kConfigName)) {
       configs.insert(platform::ResolvePath(*found).value_or(*found));
     }

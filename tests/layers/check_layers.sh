@@ -32,7 +32,8 @@ allowed() {
     # up, but never as a name that the menus, the area files or the message
     # tool grant something to.
     node) echo "$programs users/user_record.h users/user_file_writes.h menu/menu_file.h menu/sub_sysop.h" \
-               "finder/area_line.h finder/member_list.h messages/message_areas.h messages/settings.h" ;;
+               "finder/area_line.h finder/finder_config.h finder/member_list.h messages/message_areas.h" \
+               "messages/settings.h" ;;
     # The sysop's board tool makes and checks the files every program reads.
     board) echo "$programs menu/menu_file.h menu/run_entry.h node/node_config.h finder filelist/list_format.h users/user_record.h" ;;
     # The user tool's purge reports the lists that still name a removed user

@@ -486,13 +486,19 @@ TEST(QovnodeRights, ReservedNamesCannotBeSignedUpFor) {
   nb.b.WriteText("board/SYSOP/QOVMESS3.CNF", {"HOSTMAIN: " + host, "HOSTMESS: " + host + "/m",
                                                "EDITOR: QOVIEDIT.EXE", "SYSOP: GINA BOSS", "VERSION: KM3"});
   nb.b.WriteText("PURGED.LST", {TodayIso() + " HANK GONE", "2000-01-01 IVY LONGAGO"});
+  // A CD-ROM's areas, named by the file finder's settings beside its door.
+  nb.b.MakeDir("board/doors");
+  nb.b.MakeDir("cd");
+  nb.b.WriteText("board/doors/QOVFIND3.CNF", {"HOSTMAIN: " + host, "QOVICD: " + nb.b.Path("cd")});
+  nb.b.WriteText("cd/CDROM.HST", {nb.b.Path("cd") + ";0;;Discs;DISCS.LST"});
+  nb.b.WriteText("DISCS.LST", {"KARL DISC"});
   struct Row {
     std::string first, last;
     bool refused;
   };
   for (const Row& r : {Row{"carl", "default", true}, Row{"Dora", "Inner", true}, Row{"erik", "filer", true},
                        Row{"fred", "message", true}, Row{"gina", "boss", true}, Row{"sysop", "himself", true},
-                       Row{"hank", "gone", true}, Row{"ivy", "longago", false}, Row{"jill", "free", false}}) {
+                       Row{"hank", "gone", true}, Row{"karl", "disc", true}, Row{"ivy", "longago", false}, Row{"jill", "free", false}}) {
     Child c;
     ASSERT_TRUE(c.Start(nb.Call()));
     ASSERT_TRUE(AskToSignUp(c, r.first, r.last)) << c.output();
