@@ -6,6 +6,7 @@
 
 #include "messages/header_record.h"
 #include "messages/message_index.h"
+#include "platform/decimal.h"
 #include "platform/files.h"
 #include "platform/record_fields.h"
 
@@ -45,12 +46,8 @@ int TextNumberOfName(std::string_view name) {
   auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
   if (upper(ext[0]) != 'M' || upper(ext[1]) != 'S' || upper(ext[2]) != 'G') return -1;
   if (name[0] == '0' && dot > 1) return -1;  // texts are named without leading zeros
-  int n = 0;
-  for (std::size_t i = 0; i < dot; ++i) {
-    if (name[i] < '0' || name[i] > '9') return -1;
-    n = n * 10 + (name[i] - '0');
-  }
-  return n <= 65535 ? n : -1;
+  std::optional<std::uint64_t> n = pf::ParseDecimal(name.substr(0, dot), 65535);
+  return n ? static_cast<int>(*n) : -1;
 }
 
 PurgeResult PurgeArea(const AreaDirectories& dirs, std::uint32_t purgeDate) {

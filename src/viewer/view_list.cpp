@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/decimal.h"
+
 namespace qov::viewer {
 namespace {
 
@@ -77,15 +79,9 @@ std::string BuildLabel(std::string_view keyTemplate, unsigned n) {
 }
 
 std::optional<unsigned> ParseEntryNumber(std::string_view typed, std::size_t count) {
-  if (typed.empty()) return std::nullopt;
-  unsigned value = 0;
-  for (char c : typed) {
-    if (!IsDigit(c)) return std::nullopt;
-    value = value * 10 + static_cast<unsigned>(c - '0');
-    if (value > kMaxEntries) return std::nullopt;
-  }
-  if (value < 1 || value > count) return std::nullopt;
-  return value;
+  std::optional<std::uint64_t> value = platform::ParseDecimal(typed, kMaxEntries);
+  if (!value || *value < 1 || *value > count) return std::nullopt;
+  return static_cast<unsigned>(*value);
 }
 
 }  // namespace qov::viewer
