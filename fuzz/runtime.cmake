@@ -5,3 +5,4 @@ qov_fuzz_target(fuzz_user_record_scan SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/user_r
 qov_fuzz_target(fuzz_door32_sys SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/door32_sys_fuzz.cpp LIBS qov_runtime)
 qov_fuzz_target(fuzz_door_sys SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/door_sys_fuzz.cpp LIBS qov_runtime)
 qov_fuzz_target(fuzz_caller_name SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/caller_name_fuzz.cpp LIBS qov_user_record)
+qov_fuzz_target(fuzz_shell_words SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/shell_words_fuzz.cpp LIBS qov_runtime)

@@ -73,13 +73,14 @@ bool ApplyWord(const std::string& word, ShellCallerInfo& caller) {
   }
 }
 
-// A value for one word: nothing in it that would end the word.
-std::string WordValue(std::string_view text) {
+// A value for one word: nothing in it that would end the word, and no more
+// than the reader keeps of it, so what is written is what is read.
+std::string WordValue(std::string_view text, std::size_t width) {
   std::string out;
   for (char c : platform::InertText(text, '\0')) {
     if (c != ',') out += c;
   }
-  return std::string(platform::TrimBlanks(out));
+  return std::string(platform::TrimBlanks(std::string_view(out).substr(0, width)));
 }
 
 }  // namespace
@@ -110,12 +111,13 @@ std::string_view ShellWordsMessage(ShellWordsError error) {
 }
 
 std::vector<std::string> WriteShellWords(const ShellCallerInfo& c) {
-  std::vector<std::string> words = {"F" + WordValue(c.firstName), "L" + WordValue(c.lastName),
+  std::vector<std::string> words = {"F" + WordValue(c.firstName, kNameWidth),
+                                    "L" + WordValue(c.lastName, kNameWidth),
                                     c.colourMode ? "AY" : "AN", c.hotKeyMode ? "HY" : "HN",
                                     c.isNewUser ? "NY" : "NN"};
-  std::string date = WordValue(c.lastOnText);
+  std::string date = WordValue(c.lastOnText, kDateWidth);
   if (!date.empty()) words.push_back("D" + date);
-  words.push_back("V" + WordValue(c.hostVersion));
+  words.push_back("V" + WordValue(c.hostVersion, kVersionWidth));
   if (c.node) words.push_back("P" + std::to_string(*c.node));
   if (c.accessLevel) words.push_back("S" + std::to_string(*c.accessLevel));
   if (!c.showBanner) words.push_back("CN");

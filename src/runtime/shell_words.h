@@ -60,7 +60,8 @@ std::string_view ShellWordsMessage(ShellWordsError error);
 // The words that tell the shell of a caller: names, colour, hot keys, new
 // caller, the last-call date when there is one, the host's version, the
 // node and level when known, and "CN" when no banner is wanted. Commas and
-// control bytes are left out of every value, and blanks at its ends.
+// control bytes are left out of every value; it is cut to what the reader
+// keeps of it, then loses the blanks at its ends.
 std::vector<std::string> WriteShellWords(const ShellCallerInfo& caller);
 
 }  // namespace qov::runtime
