@@ -138,6 +138,25 @@ TEST(DropFiles, InsertedValuesReachTheDoorWholeAsOneArgumentEach) {
   }
 }
 
+// A line that its values make too long to run is refused whole, never run
+// with a path cut short. Here the shell's directory is both in front of the
+// relative line and in the drop file's path.
+TEST(DropFiles, ALineTooLongToRunIsRefusedAndLogged) {
+  Board b;
+  std::string shellDir;
+  for (int i = 0; i < 9; ++i) shellDir += (i ? "/" : "") + std::string(230, static_cast<char>('a' + i));
+  b.WriteScript(shellDir + "/doors/tpdoor", "echo > ran\n");
+  b.WriteText(shellDir + "/QOVENTR3.MNU",
+              {"HOSTMAIN:" + b.dir(), "D;T;Third party;doors/tpdoor %DROPFILE", "X;Q;Quit"});
+  RunSpec spec = Shell(kCaller, "T\rQ");
+  spec.cwd = b.Path(shellDir);
+  RunResult r = b.Run(spec);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(b.Read("SYSTEM.ERR").find("Command line too long to run:"), std::string::npos) << r.out;
+  EXPECT_FALSE(b.Exists(shellDir + "/doors/ran"));
+  EXPECT_FALSE(b.Exists(shellDir + "/QOVDROP"));
+}
+
 TEST(DropFiles, TwoNodesInOneDirectoryEachGetTheirOwn) {
   Board b;
   // Each door announces itself and waits for the other before it reads its
