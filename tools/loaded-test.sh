@@ -5,7 +5,7 @@
 # each with --repeat until-fail:3. A test that fails here fails on a small
 # loaded CI machine too.
 #
-# Usage: tools/loaded-test.sh [-n RUNS] [-l build|burn] [-j JOBS] [BUILD_DIR]
+# Usage: tools/loaded-test.sh [-n RUNS] [-l build|burn] [-j JOBS] [-s] [BUILD_DIR]
 #   -n RUNS   whole-suite runs (default 5)
 #   -l LOAD   build: a parallel compile of the tree in a scratch build
 #             directory, over and over (default); burn: two busy loops
@@ -16,13 +16,14 @@
 # exit code 1 when any run failed.
 set -u
 top=$(cd "$(dirname "$0")/.." && pwd)
-runs=5 load=build jobs=2
-while getopts n:l:j: opt; do
+runs=5 load=build jobs=2 sweep=
+while getopts n:l:j:s opt; do
   case $opt in
     n) runs=$OPTARG ;;
     l) load=$OPTARG ;;
     j) jobs=$OPTARG ;;
-    *) sed -n '8,15p' "$0" >&2; exit 2 ;;
+    s) sweep=1 ;;
+    *) sed -n '8,17p' "$0" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -78,6 +79,24 @@ report() {  # label, ctest log, exit code, seconds
 cmake --build "$build" -j 6 >"$work/build.log" 2>&1 || { tail -n 20 "$work/build.log"; exit 2; }
 start_load
 echo "load: $load on cores $cores; $(nproc) cores here, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+if [ -n "$sweep" ]; then
+  for i in $(seq 1 "$runs"); do
+    t0=$(date +%s)
+    taskset -c "$cores" "$top/tools/sweep.sh" "$build" "$jobs" >"$work/sweep.log" 2>&1
+    rc=$?
+    if [ "$rc" -eq 0 ]; then
+      echo "sweep $i of $runs: passed in $(($(date +%s) - t0)) s"
+    else
+      failed=1
+      echo "sweep $i of $runs: FAILED in $(($(date +%s) - t0)) s"
+      grep -A 30 '^FAILED' "$work/sweep.log"
+      cp "$work/sweep.log" "$build/loaded-sweep-$i.log"
+    fi
+    sed -n '/^Figures/,$p' "$work/sweep.log" >"$build/loaded-sweep-$i.figures"
+  done
+  stop_load
+  exit "$failed"
+fi
 for i in $(seq 1 "$runs"); do
   t0=$(date +%s)
   (cd "$build" && taskset -c "$cores" ctest -j "$jobs" --timeout 300 --output-on-failure) \

@@ -1,6 +1,8 @@
 #include "platform/system.h"
 
 #include "platform/ascii.h"
+#include "platform/files.h"
+#include "platform/signal_wait.h"
 
 #include <time.h>
 #include <unistd.h>
@@ -111,10 +113,14 @@ long long SteadyMs() {
   return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
 }
 
+// A pause is a wait like any other: a hang-up ends the program in it.
 void SleepMs(int milliseconds) {
   if (milliseconds <= 0) return;
-  struct timespec ts{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
-  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+  InterruptedSystemCall();  // a hang-up that came before the pause
+  long long until = SteadyMs() + milliseconds;
+  for (long long left = milliseconds; left > 0; left = until - SteadyMs()) {
+    if (WaitForDescriptor(-1, 0, static_cast<int>(left)) != WaitResult::Woken) return;
+    InterruptedSystemCall();
   }
 }
 

@@ -45,7 +45,8 @@ TimeOfDay Now();
 int DayOfWeek(int year, int month, int day);
 // Milliseconds on a clock that only goes forward (for deadlines).
 long long SteadyMs();
-// Sleeps, without spinning.
+// Sleeps, without spinning; a hang-up (SIGHUP, SIGTERM) ends the program
+// in the pause as in any wait.
 void SleepMs(int milliseconds);
 
 // The raw system calls a relay of descriptors makes. A test replaces them to
