@@ -17,6 +17,7 @@
 #include "board/board_plan.h"
 #include "board/master_lists.h"
 #include "platform/ascii.h"
+#include "platform/decimal.h"
 #include "platform/batch_run.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -139,14 +140,9 @@ std::optional<std::string> SysopName(const std::string& given) {
 }
 
 std::optional<int> Port(const std::string& text) {
-  if (text.empty() || text.size() > 5) return std::nullopt;
-  int n = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = n * 10 + (c - '0');
-  }
-  if (n < 1 || n > 65535) return std::nullopt;
-  return n;
+  std::optional<std::uint64_t> n = platform::ParseDecimal(text, 65535);
+  if (!n || *n < 1) return std::nullopt;
+  return static_cast<int>(*n);
 }
 
 bool WriteNew(const std::string& path, const std::string& bytes, unsigned mode) {

@@ -1,6 +1,7 @@
 #include "bulletins/dates_file.h"
 
 #include "platform/ascii.h"
+#include "platform/decimal.h"
 
 namespace qov::bulletins {
 namespace {
@@ -14,10 +15,9 @@ std::string Columns(std::string_view line, std::size_t from, std::size_t n) {
 
 // A two-digit field as a number, -1 when it is not two digits.
 int TwoDigits(const std::string& field) {
-  if (field.size() != 2 || field[0] < '0' || field[0] > '9' || field[1] < '0' || field[1] > '9') {
-    return -1;
-  }
-  return (field[0] - '0') * 10 + (field[1] - '0');
+  std::optional<std::uint64_t> n = platform::ParseDecimal(field, 99);
+  if (field.size() != 2 || !n) return -1;
+  return static_cast<int>(*n);
 }
 
 bool MonthMatches(const DateLine& line, const EventDay& today) {

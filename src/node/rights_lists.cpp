@@ -13,6 +13,7 @@
 #include "messages/message_areas.h"
 #include "messages/settings.h"
 #include "platform/ascii.h"
+#include "platform/decimal.h"
 #include "platform/dos_path.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
@@ -237,10 +238,9 @@ std::optional<platform::Date> PurgedDay(std::string_view line, std::string_view 
   int parts[3] = {0, 0, 0};
   const std::size_t at[3] = {0, 5, 8}, len[3] = {4, 2, 2};
   for (int i = 0; i < 3; ++i) {
-    for (char c : line.substr(at[i], len[i])) {
-      if (c < '0' || c > '9') return std::nullopt;
-      parts[i] = parts[i] * 10 + (c - '0');
-    }
+    std::optional<std::uint64_t> part = platform::ParseDecimal(line.substr(at[i], len[i]), 9999);
+    if (!part) return std::nullopt;
+    parts[i] = static_cast<int>(*part);
   }
   if (parts[1] < 1 || parts[1] > 12 || parts[2] < 1 || parts[2] > 31) return std::nullopt;
   platform::Date d;

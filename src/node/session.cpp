@@ -19,8 +19,11 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
+
+#include "platform/decimal.h"
 
 namespace qov::node {
 namespace {
@@ -50,9 +53,8 @@ void ForEachProcess(Each each) {
   DIR* d = opendir("/proc");
   if (!d) return;
   while (dirent* e = readdir(d)) {
-    char* end = nullptr;
-    long pid = std::strtol(e->d_name, &end, 10);
-    if (pid > 0 && end && *end == '\0') each(static_cast<pid_t>(pid));
+    std::optional<std::uint64_t> pid = platform::ParseDecimal(e->d_name, 4'194'304);
+    if (pid && *pid > 0) each(static_cast<pid_t>(*pid));
   }
   closedir(d);
 }
