@@ -325,7 +325,17 @@ CheckReport CheckBoard(const std::string& configFile) {
   const std::string label = configFile;
   c.Dir(label + " HOSTMAIN:", config->hostMainDir);
   c.Dir(label + " LOGDIR:", config->logDir, true);
-  c.Dir(label + " NODEDIR:", config->nodeDir, true);
+  // The front door makes the node directory at the first call when its
+  // parent lets it.
+  if (platform::DirectoryExists(config->nodeDir)) {
+    c.Dir(label + " NODEDIR:", config->nodeDir, true);
+  } else {
+    std::string nodes = config->nodeDir;
+    while (!nodes.empty() && platform::IsPathSeparator(nodes.back())) nodes.pop_back();
+    std::size_t cut = platform::LastSeparator(nodes);
+    c.Dir(label + " NODEDIR: the directory to make " + config->nodeDir + " in",
+          cut == std::string::npos ? std::string() : nodes.substr(0, cut + 1), true);
+  }
   if (!config->shell.empty()) c.Program(label + " SHELL:", config->shell);
   if (!config->welcomeText.empty()) c.File(label + " WELCOME:", config->welcomeText);
   if (!config->newUserText.empty()) c.File(label + " NEWUSER:", config->newUserText);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "board/board_check.h"
@@ -207,7 +208,8 @@ board::BoardPlan PlanFromOptions(const std::vector<std::string>& args, std::stri
   const char* user = std::getenv("USER");
   plan.user = user && *user ? user : "bbs";
   std::string dir, name, sysop, signUp;
-  bool haveName = false, haveSysop = false, haveSignUp = false;
+  bool haveName = false, haveSysop = false, haveSignUp = false, havePort = false,
+       haveWebPort = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&]() -> std::string {
@@ -228,6 +230,7 @@ board::BoardPlan PlanFromOptions(const std::vector<std::string>& args, std::stri
       std::optional<int> p = Port(value());
       if (!p) Refuse(a + " needs a port number from 1 to 65535");
       (a == "--port" ? plan.port : plan.webPort) = *p;
+      (a == "--port" ? havePort : haveWebPort) = true;
     } else if (a == "--signup") {
       signUp = value();
       haveSignUp = true;
@@ -268,6 +271,18 @@ board::BoardPlan PlanFromOptions(const std::vector<std::string>& args, std::stri
   std::optional<std::string> sysopName = SysopName(sysop);
   if (!sysopName) Refuse("the sysop's name is a first and a last name (letters, digits, - ' .)");
   plan.sysop = *sysopName;
+  // The ports, asked on a terminal; Return keeps the one shown.
+  for (auto [given, port, question] :
+       {std::tuple<bool, int*, const char*>{havePort, &plan.port, "The telnet port"},
+        {haveWebPort, &plan.webPort, "The browser page's port"}}) {
+    if (given) continue;
+    std::optional<std::string> answer =
+        Ask(std::string(question) + " [" + std::to_string(*port) + "]: ");
+    if (!answer || platform::TrimBlanks(*answer).empty()) continue;
+    std::optional<int> p = Port(std::string(platform::TrimBlanks(*answer)));
+    if (!p) Refuse("a port is a number from 1 to 65535");
+    *port = *p;
+  }
   if (!haveSignUp) {
     std::optional<std::string> answer = Ask("May new callers sign up (Y/N)? ");
     signUp = answer ? *answer : "Y";

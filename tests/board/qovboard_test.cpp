@@ -2,7 +2,10 @@
 // rights, a second run that changes nothing, the check of a board with
 // files taken away, and every menu entry of the new board run by the shell.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <map>
 #include <sstream>
@@ -149,6 +152,58 @@ TEST(Qovboard, CheckOfTheNewBoardIsCleanAndNamesWhatGoesMissing) {
   for (const std::string& line : expected) {
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   }
+}
+
+// On a terminal qovboard asks for what the command line leaves out; the
+// password is typed twice and never shown.
+TEST(Qovboard, AsksOnTheTerminalWithoutShowingThePassword) {
+  Board b;
+  int master = -1;
+  termios modes{};
+  pid_t pid = ForkOnTerminal(master, modes);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    execl(QOV_BIN_DIR "/qovboard", "qovboard", "new", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  fcntl(master, F_SETFL, O_NONBLOCK);
+  std::string seen, shown;  // what is still to be looked at; all the terminal showed
+  auto answer = [&](const std::string& prompt, const std::string& text) {
+    bool asked = WaitUntil([&] {
+      char buf[512];
+      for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) {
+        seen.append(buf, static_cast<std::size_t>(n));
+        shown.append(buf, static_cast<std::size_t>(n));
+      }
+      return seen.find(prompt) != std::string::npos;
+    });
+    seen.erase(0, seen.find(prompt) + prompt.size());
+    EXPECT_TRUE(asked) << prompt;
+    if (!asked) return;
+    std::string line = text + "\n";
+    EXPECT_EQ(write(master, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+  };
+  answer("Where does the board live (a directory)? ", b.Path("asked"));
+  answer("The board's name: ", "Asked Board");
+  answer("The sysop's first and last name: ", "Lee Wong");
+  answer("The telnet port [23]: ", "2424");
+  answer("The browser page's port [8023]: ", "");
+  answer("May new callers sign up (Y/N)? ", "n");
+  answer("The sysop's password (not shown): ", "tide pool");
+  answer("The same again: ", "tide pool");
+  int status = 0;
+  waitpid(pid, &status, 0);
+  char buf[4096];
+  for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) shown.append(buf, static_cast<std::size_t>(n));
+  close(master);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+  EXPECT_EQ(shown.find("tide"), std::string::npos) << shown;
+  std::vector<users::UserRecord> records = users::ScanUserRecords(b.Read("asked/USER.HST"));
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].name, "LEE WONG");
+  EXPECT_EQ(records[0].password, "TIDE POOL");
+  EXPECT_NE(b.Read("asked/QOVNODE.CNF").find("NEWUSERS: N\r\n"), std::string::npos);
+  EXPECT_NE(b.Read("asked/sysop/recipes/qovnode.socket").find("ListenStream=2424\n"), std::string::npos);
 }
 
 // The shell runs every entry of every menu of the new board, as the sysop

@@ -56,6 +56,20 @@ TEST_F(DemoBoard, MasterListsHoldOnlyTheOpenAreas) {
   EXPECT_EQ(fresh.find("ARCHIVER.ZIP"), std::string::npos);
 }
 
+// Every file the demo board's settings and menus name is there, found
+// through its drive mapping as the programs find them.
+TEST_F(DemoBoard, ChecksClean) {
+  scratch.WriteText("demo/BBS/QOVNODE.CNF", {"HOSTMAIN: C:\\BBS", "BOARD: C:\\BBS",
+                                             "LOGDIR: C:\\BBS\\LOGS", "VERSION: KM3"});
+  RunSpec spec;
+  spec.program = "qovboard";
+  spec.args = {"check", scratch.Path("demo/BBS")};
+  spec.env = {{"QOV_DRIVES", "C=" + scratch.Path("demo")}};
+  RunResult r = scratch.Run(spec);
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find("is whole"), std::string::npos) << r.out;
+}
+
 // New mail comes before all messages in the sysop menu: reading a message
 // marks it received, so the other order would find no new mail.
 TEST_F(DemoBoard, NewMailComesBeforeAllMessages) {
