@@ -7,7 +7,9 @@
 #include <optional>
 #include <set>
 
+#include "finder/area_line.h"
 #include "menu/menu_file.h"
+#include "messages/message_areas.h"
 #include "menu/run_entry.h"
 #include "node/node_config.h"
 #include "platform/ascii.h"
@@ -202,20 +204,14 @@ void Checker::HostFiles(const std::string& hostMainDir) {
       if (line.empty()) break;
       ++n;
       std::string where = "FILES.HST line " + std::to_string(n);
-      std::vector<std::string> fields;
-      std::string_view rest = line;
-      for (int i = 0; i < 4; ++i) {
-        std::size_t semi = rest.find(';');
-        fields.emplace_back(TrimBlanks(rest.substr(0, semi)));
-        rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
+      // The area as the file finder reads it.
+      finder::FileArea area = finder::ParseAreaLine(line, finder::AreaLineKind::Board);
+      if (area.areaDir.empty()) break;
+      where += " (area " + area.areaName + ")";
+      if (Dir(where, area.areaDir)) {
+        File(where + ": the area's file list", Join(area.areaDir, "XXXXXXXX.XXX"));
       }
-      if (fields[0].empty()) break;
-      if (Dir(where + " (area " + fields[2] + ")", fields[0])) {
-        File(where + " (area " + fields[2] + "): the area's file list", Join(fields[0], "XXXXXXXX.XXX"));
-      }
-      if (!fields[3].empty()) {
-        File(where + " (area " + fields[2] + "): member list", Join(hostMainDir, fields[3]));
-      }
+      if (!area.memberList.empty()) File(where + ": member list", Join(hostMainDir, area.memberList));
     }
   }
   std::string messages = Join(hostMainDir, "MESSAGES.HST");
@@ -225,18 +221,14 @@ void Checker::HostFiles(const std::string& hostMainDir) {
       if (line.empty()) break;
       ++n;
       std::string where = "MESSAGES.HST line " + std::to_string(n);
-      std::vector<std::string> fields;
-      std::string_view rest = line;
-      for (int i = 0; i < 5; ++i) {
-        std::size_t semi = rest.find(';');
-        fields.emplace_back(TrimBlanks(rest.substr(0, semi)));
-        rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
+      // The area as the message tool reads it.
+      bool start = false;
+      messages::MessageArea area = messages::ParseAreaLine(line, &start);
+      if (area.path.empty()) continue;
+      if (Dir(where, area.path, true)) File(where + ": the area's index", Join(area.path, "MESSAGE.IDX"));
+      if (!area.memberListFile.empty()) {
+        File(where + ": member list", Join(hostMainDir, area.memberListFile));
       }
-      if (fields[0].empty()) continue;
-      if (Dir(where, fields[0], true)) {
-        File(where + ": the area's index", Join(fields[0], "MESSAGE.IDX"));
-      }
-      if (!fields[4].empty()) File(where + ": member list", Join(hostMainDir, fields[4]));
     }
   }
   std::string users = Join(hostMainDir, "USER.HST");

@@ -35,7 +35,7 @@ allowed() {
                "finder/area_line.h finder/finder_config.h finder/member_list.h messages/message_areas.h" \
                "messages/settings.h" ;;
     # The sysop's board tool makes and checks the files every program reads.
-    board) echo "$programs menu/menu_file.h menu/run_entry.h node/node_config.h finder filelist/list_format.h users/user_record.h" ;;
+    board) echo "$programs menu/menu_file.h menu/run_entry.h node/node_config.h finder messages/message_areas.h filelist/list_format.h users/user_record.h" ;;
     # The user tool's purge reports the lists that still name a removed user
     # and closes his name to sign-ups for a while.
     users) echo "$programs node/rights_lists.h node/node_config.h" ;;

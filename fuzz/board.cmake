@@ -1,0 +1,1 @@
+qov_fuzz_target(fuzz_board_master_lists SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/board_master_lists_fuzz.cpp LIBS qov_board_core)
