@@ -114,12 +114,21 @@ TEST_F(MadeBoard, NightlyScriptRunsQuietAndDoesItsJobs) {
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(b.Read("bbs/text/NEWFILES.TXT"), line + "\r\n");
   EXPECT_EQ(b.Read("bbs/text/ALLFILES.TXT"), "^X3Uploads^C0\r\n" + line + "\r\n");
+  // The script makes the markers it needs when they are missing.
+  ASSERT_EQ(std::remove(b.Path("bbs/sysop/nightly.flg").c_str()), 0);
+  ASSERT_EQ(std::remove(b.Path("bbs/sysop/weekly.flg").c_str()), 0);
+  b.WriteText("bbs/files/uploads/XXXXXXXX.XXX", {line, line});
+  r = Sh(root + "/sysop/nightly.sh", "/");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(b.Read("bbs/text/NEWFILES.TXT"), line + "\r\n" + line + "\r\n");
+  EXPECT_TRUE(b.Exists("bbs/sysop/weekly.flg"));
   // Done for today: a second run does nothing and says nothing.
   b.WriteText("bbs/files/uploads/XXXXXXXX.XXX", {});
   r = Sh(root + "/sysop/nightly.sh", "/");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(b.Read("bbs/text/NEWFILES.TXT"), line + "\r\n");
+  EXPECT_EQ(b.Read("bbs/text/NEWFILES.TXT"), line + "\r\n" + line + "\r\n");
 }
 
 // Each job line of the crontab, run as cron runs it (sh -c, the crontab's
