@@ -2,6 +2,7 @@
 // (check), the viewer's master lists (lists), and the board without people
 // that the installation carries (skeleton).
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -168,6 +169,7 @@ bool WriteNew(const std::string& path, const std::string& bytes, unsigned mode) 
 int MakeFiles(const board::BoardPlan& plan, const std::vector<board::BoardFile>& files,
               bool quiet, bool* eventsMade) {
   int made = 0, kept = 0;
+  const passwd* owner = geteuid() == 0 && !quiet ? getpwnam(plan.user.c_str()) : nullptr;
   for (const board::BoardFile& f : files) {
     std::string path = plan.root + "/" + f.rel;
     struct stat st {};
@@ -195,6 +197,13 @@ int MakeFiles(const board::BoardPlan& plan, const std::vector<board::BoardFile>&
       ok = utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
     }
     if (!ok) Fail("cannot make " + path + ": " + std::strerror(errno));
+    // Run as root, the board is made for the account it runs as, which
+    // writes its user file, logs and lists.
+    if (owner) {
+      if (lchown(path.c_str(), owner->pw_uid, owner->pw_gid) != 0) {
+        Fail("cannot give " + path + " to " + plan.user + ": " + std::strerror(errno));
+      }
+    }
     ++made;
     if (!quiet) std::printf("made  %s\n", path.c_str());
   }
@@ -206,7 +215,8 @@ board::BoardPlan PlanFromOptions(const std::vector<std::string>& args, std::stri
   board::BoardPlan plan;
   plan.bindir = OwnDirectory();
   const char* user = std::getenv("USER");
-  plan.user = user && *user ? user : "bbs";
+  // The account the board runs as: this one, or bbs when root makes it.
+  plan.user = geteuid() == 0 ? "bbs" : (user && *user ? user : "bbs");
   std::string dir, name, sysop, signUp;
   bool haveName = false, haveSysop = false, haveSignUp = false, havePort = false,
        haveWebPort = false;
@@ -322,7 +332,15 @@ int New(const std::vector<std::string>& args) {
   bool hasUsers = stat((plan.root + "/USER.HST").c_str(), &st) == 0;
   // A board that has its user file already keeps it: no password is needed.
   plan.password = hasUsers ? std::string() : Password(passwordFile);
-  if (mkdir(plan.root.c_str(), 0755) != 0 && errno != EEXIST) {
+  const passwd* owner = geteuid() == 0 ? getpwnam(plan.user.c_str()) : nullptr;
+  if (geteuid() == 0 && !owner) {
+    Fail("there is no account " + plan.user + " for the board to run as (--user ACCOUNT)");
+  }
+  if (mkdir(plan.root.c_str(), 0755) == 0) {
+    if (owner && chown(plan.root.c_str(), owner->pw_uid, owner->pw_gid) != 0) {
+      Fail("cannot give " + plan.root + " to " + plan.user);
+    }
+  } else if (errno != EEXIST) {
     Fail("cannot make " + plan.root + ": " + std::strerror(errno));
   }
   std::vector<board::BoardFile> files = board::BoardFiles(plan);
@@ -348,6 +366,13 @@ int New(const std::vector<std::string>& args) {
     if (saved >= 0) close(saved);
     if (moved && chdir(back) != 0) Fail("cannot return to " + std::string(back));
     if (code != 0) Fail("qovevnt3 could not write " + plan.root + "/text/EVENTS.TXT");
+    if (owner) {
+      for (const std::string rel : {"/text/EVENTS.TXT", "/events/QOVEVNT3.EXE"}) {
+        if (lchown((plan.root + rel).c_str(), owner->pw_uid, owner->pw_gid) != 0) {
+          Fail("cannot give " + plan.root + rel + " to " + plan.user);
+        }
+      }
+    }
     ++made;
     std::printf("made  %s/text/EVENTS.TXT (by qovevnt3)\n", plan.root.c_str());
   }

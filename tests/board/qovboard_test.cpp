@@ -3,6 +3,7 @@
 // files taken away, and every menu entry of the new board run by the shell.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,10 +27,17 @@ RunResult Qovboard(const Board& b, std::vector<std::string> args, const std::str
   return b.Run(spec);
 }
 
+// The account the tests run as, for the board to run as too.
+std::string Account() {
+  const passwd* pw = getpwuid(geteuid());
+  return pw ? pw->pw_name : "root";
+}
+
 RunResult MakeBoard(const Board& b) {
   return Qovboard(b,
                   {"new", "--dir", b.Path("bbs"), "--name", "The Test Board", "--sysop",
-                   "ann  o'hara", "--password-file", "-", "--signup", "N", "--port", "2300"},
+                   "ann  o'hara", "--password-file", "-", "--signup", "N", "--port", "2300",
+                   "--user", Account()},
                   "Sea Salt\n");
 }
 
@@ -163,7 +171,9 @@ TEST(Qovboard, AsksOnTheTerminalWithoutShowingThePassword) {
   pid_t pid = ForkOnTerminal(master, modes);
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    execl(QOV_BIN_DIR "/qovboard", "qovboard", "new", static_cast<char*>(nullptr));
+    std::string account = Account();
+    execl(QOV_BIN_DIR "/qovboard", "qovboard", "new", "--user", account.c_str(),
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   fcntl(master, F_SETFL, O_NONBLOCK);

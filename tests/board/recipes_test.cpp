@@ -4,6 +4,7 @@
 // caller, the commands xinetd and sshd start, the systemd units verified).
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -255,6 +256,19 @@ TEST_F(MadeBoard, SocatAnswersACallerWithTheFrontDoor) {
   waitpid(pid, &status, 0);
   ASSERT_TRUE(connected);
   EXPECT_GT(got.size(), 8u) << got;
+}
+
+// Made by root, the board belongs to the account it runs as, which must
+// write its user file, logs and lists.
+TEST_F(MadeBoard, BoardBelongsToItsAccountWhenRootMakesIt) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give files away";
+  const passwd* nobody = getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  for (const char* rel : {"bbs", "bbs/USER.HST", "bbs/logs", "bbs/text/EVENTS.TXT", "bbs/NODES"}) {
+    struct stat st {};
+    ASSERT_EQ(lstat(b.Path(rel).c_str(), &st), 0) << rel;
+    EXPECT_EQ(st.st_uid, nobody->pw_uid) << rel;
+  }
 }
 
 // The systemd units of the board, as systemd reads them.
