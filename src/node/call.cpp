@@ -213,7 +213,8 @@ void Relay::TakeTimers() {
     ended_ = true;
     endReason_ = notice->reason;
     if (caller_.empty()) {
-      ReportProblem(setup_.config, "Not logged on in time on node " + std::to_string(slot_.number()), "");
+      ReportProblem(setup_.config, "Not logged on in time on node " + std::to_string(slot_.number()), "",
+                    setup_.address);
     }
     return;
   }

@@ -31,12 +31,20 @@ void TellStandardError(std::string_view text) {
 
 }  // namespace
 
-void ReportProblem(const NodeConfig& config, std::string_view text, std::string_view object) {
+void ReportProblem(const NodeConfig& config, std::string_view text, std::string_view object,
+                   std::string_view address) {
   std::string shown = platform::InertText(object);
-  TellStandardError(std::string(text) + " " + shown);
+  std::string from = address.empty() ? std::string() : " from " + std::string(address);
+  TellStandardError(std::string(text) + " " + shown + from);
   std::string errPath = config.hostMainDir + "SYSTEM.ERR";
   std::string when = runtime::FormatDate() + " " + ClockText(platform::Now());
-  int err = Append(errPath, runtime::SystemErrorLine("QOVNODE", when, text, shown));
+  std::string line = runtime::SystemErrorLine("QOVNODE", when, text, shown);
+  if (!from.empty()) {
+    line.resize(line.size() - 2);  // its CR LF, back after the address
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    line += from + "\r\n";
+  }
+  int err = Append(errPath, line);
   if (err != 0) TellStandardError("cannot write " + errPath + ": " + std::strerror(err));
 }
 

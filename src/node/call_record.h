@@ -15,8 +15,10 @@ namespace qov::node {
 bool AppendLogLine(const NodeConfig& config, const std::string& path, std::string_view line);
 
 // A problem for the sysop: a line in SYSTEM.ERR ("QOVNODE <date> <time>
-// text OBJECT") and the same on standard error.
-void ReportProblem(const NodeConfig& config, std::string_view text, std::string_view object);
+// text OBJECT", then "from <address>" when the caller's is known) and the
+// same on standard error.
+void ReportProblem(const NodeConfig& config, std::string_view text, std::string_view object,
+                   std::string_view address = {});
 
 // The log directory's check at start: false, told as a problem, when the
 // directory that HOST.LOG goes to does not exist.

@@ -103,15 +103,18 @@ TEST(QovnodeCall, NodeFilesAreTheNodesOwn) {
 TEST(QovnodeCall, ACallerWhoDoesNotLogOnInTimeIsSentAway) {
   NodeBoard nb({"LOGONTIME: 1S"});
   Child c;
-  ASSERT_TRUE(c.Start(nb.Call(true)));
+  Child::Options o = nb.Call(true);
+  o.env.push_back({"SOCAT_PEERADDR", "192.0.2.7"});
+  ASSERT_TRUE(c.Start(o));
   ASSERT_TRUE(c.WaitForOutput("\x1b[6n", kPatienceMs));
   ASSERT_TRUE(c.WaitForOutput("You did not log on in time. Good-bye.", kPatienceMs)) << c.output();
   EXPECT_EQ(c.Wait(kPatienceMs), 0);
   EXPECT_EQ(WithoutClock(Lines(nb.b.Read("SYSTEM.ERR"))),
-            (std::vector<std::string>{"QOVNODE " + TodayText() + " Not logged on in time on node 1 "}));
+            (std::vector<std::string>{"QOVNODE " + TodayText() +
+                                      " Not logged on in time on node 1 from 192.0.2.7"}));
   EXPECT_TRUE(CallLines(nb.b.Read("HOST.LOG")).empty());
   EXPECT_EQ(GuardLines(nb.b.Read("HOST.LOG")),
-            (std::vector<std::string>{"QOVNODE call ended (not logged on in time) node 1"}));
+            (std::vector<std::string>{"QOVNODE call ended (not logged on in time) from 192.0.2.7 node 1"}));
 }
 
 // Strangers who hold the logon open cannot take the nodes kept for callers
