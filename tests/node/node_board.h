@@ -149,6 +149,14 @@ inline std::vector<std::string> WithoutClock(const std::vector<std::string>& lin
   return out;
 }
 
+// A sanitizer's shadow memory and its quarantine of freed blocks belong to
+// the sanitizer, not to the node: the plain build checks memory bounds.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kMemoryBoundsHold = false;
+#else
+inline constexpr bool kMemoryBoundsHold = true;
+#endif
+
 inline long long PeakKb(pid_t pid) {
   std::istringstream f(ReadProcFile("/proc/" + std::to_string(pid) + "/status"));
   std::string line;
