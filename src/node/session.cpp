@@ -18,12 +18,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "platform/decimal.h"
+#include "platform/files.h"
 
 namespace qov::node {
 namespace {
@@ -61,9 +62,10 @@ void ForEachProcess(Each each) {
 
 // The parent in /proc/<pid>/stat: the fourth field, after the name in
 // brackets (which may hold blanks and brackets itself).
+// A process that ends while its file is read makes the read fail (ESRCH):
+// it is no parent of anything then.
 pid_t ParentOf(pid_t pid) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::string text = platform::ReadWholeFile("/proc/" + std::to_string(pid) + "/stat").value_or("");
   std::size_t close = text.rfind(')');
   if (close == std::string::npos) return -1;
   std::istringstream rest(text.substr(close + 1));
@@ -99,13 +101,15 @@ void KillLeftOvers(const std::string& nodeDir) {
     std::string base = "/proc/" + std::to_string(p);
     struct stat st;
     if (stat(base.c_str(), &st) != 0 || st.st_uid != me) return;
-    std::ifstream f(base + "/environ");
-    std::string var;
-    while (std::getline(f, var, '\0')) {
-      if (var == wanted) {
+    std::string environ = platform::ReadWholeFile(base + "/environ").value_or("");
+    for (std::size_t at = 0; at < environ.size();) {
+      std::size_t end = environ.find('\0', at);
+      if (end == std::string::npos) end = environ.size();
+      if (std::string_view(environ).substr(at, end - at) == wanted) {
         kill(p, SIGKILL);
         return;
       }
+      at = end + 1;
     }
   });
 }
