@@ -190,6 +190,8 @@ void Relay::FromReport() {
   AppendLogLine(setup_.config, setup_.config.logDir + "HOST.LOG",
                 LogonLine(platform::Now(), platform::Today(), caller_, slot_.number(),
                           LineKindName(setup_.kind), setup_.address));
+  WriteGuardLine(setup_.config, {setup_.address, slot_.number()}, "log-on of " + LogName(caller_),
+                 GuardTo::ErrorOnly);
 }
 
 void Relay::TakeSignals() {

@@ -29,10 +29,13 @@ void PrepareGuardErrorOutput() {
   errorFd = fcntl(2, F_DUPFD_CLOEXEC, 10);
 }
 
-void WriteGuardLine(const NodeConfig& config, const CallIdentity& who, std::string_view event) {
+void WriteGuardLine(const NodeConfig& config, const CallIdentity& who, std::string_view event, GuardTo to) {
   std::string line = GuardLine(platform::Today(), platform::Now(), event, who.address, who.node);
-  platform::File f = platform::OpenFile(config.logDir + "HOST.LOG", platform::OpenMode::Append);
-  bool written = f && f.Write(line + "\r\n");
+  bool written = true;
+  if (to == GuardTo::LogAndError) {
+    platform::File f = platform::OpenFile(config.logDir + "HOST.LOG", platform::OpenMode::Append);
+    written = f && f.Write(line + "\r\n");
+  }
   if (errorFd >= 0) {
     if (!written) line = "qovnode: cannot write " + config.logDir + "HOST.LOG: " + line;
     line += '\n';

@@ -22,7 +22,10 @@ struct CallIdentity {
 void PrepareGuardErrorOutput();
 
 // Appends one line for the event to HOST.LOG and, when allowed, to standard
-// error.
-void WriteGuardLine(const NodeConfig& config, const CallIdentity& who, std::string_view event);
+// error. A fact that HOST.LOG has on a line of its fixed shapes (a log-on)
+// goes to standard error only.
+enum class GuardTo { LogAndError, ErrorOnly };
+void WriteGuardLine(const NodeConfig& config, const CallIdentity& who, std::string_view event,
+                    GuardTo to = GuardTo::LogAndError);
 
 }  // namespace qov::node

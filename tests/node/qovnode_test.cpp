@@ -534,7 +534,9 @@ TEST(QovnodeLimits, GuessesAreLoggedAndLimitedByAddress) {
   ASSERT_TRUE(second.Wait(kPatienceMs).has_value());
   // Another address is not held up by these.
   Child third;
-  ASSERT_TRUE(third.Start(From(nb, "198.51.100.1")));
+  o = From(nb, "198.51.100.1");
+  o.argv = {"/bin/sh", "-c", "exec " + BinPath("qovnode") + " 2>ERR3.TXT"};
+  ASSERT_TRUE(third.Start(o));
   ASSERT_TRUE(LogOn(third, "john", "smith", "secret"));
   ASSERT_TRUE(third.WaitForOutput("SHELL FJOHN", kPatienceMs)) << third.output();
   third.Send("bye\r");
@@ -552,6 +554,13 @@ TEST(QovnodeLimits, GuessesAreLoggedAndLimitedByAddress) {
   EXPECT_NE(nb.b.Read("ERR.TXT").find("QOVNODE wrong password for JOHN SMITH from 192.0.2.7 node 1\n"),
             std::string::npos)
       << nb.b.Read("ERR.TXT");
+  EXPECT_NE(nb.b.Read("ERR.TXT").find("QOVNODE call ended (the caller hung up) from 192.0.2.7 node 1\n"),
+            std::string::npos)
+      << nb.b.Read("ERR.TXT");
+  // A log-on, whose line in HOST.LOG keeps its shape, is told there too.
+  EXPECT_NE(nb.b.Read("ERR3.TXT").find("QOVNODE log-on of JOHN SMITH from 198.51.100.1 node 1\n"),
+            std::string::npos)
+      << nb.b.Read("ERR3.TXT");
   std::vector<std::string> calls = CallLines(nb.b.Read("HOST.LOG"));
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_NE(calls[0].find("BAUD from 198.51.100.1 node 1"), std::string::npos) << calls[0];
