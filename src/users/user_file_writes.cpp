@@ -1,11 +1,13 @@
 #include "users/user_file_writes.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
 #include <string>
 
+#include "platform/dos_path.h"
 #include "platform/file_lock.h"
 
 namespace qov::users {
@@ -67,6 +69,17 @@ bool SameFields(const UserRecord& a, const UserRecord& b) {
   return std::memcmp(x, y, kUserRecordSize) == 0;
 }
 
+// A user file made here holds the passwords: it is readable by its owner
+// only from the moment it exists (a board that wants more sets it itself).
+// Not open when the file is there already.
+platform::File CreateOwnerOnly(std::string_view path) {
+  std::optional<std::string> native = platform::ResolvePath(path);
+  if (!native || native->empty()) return {};
+  int fd = ::open(native->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return {};
+  return platform::File(fd, *native, false, true);
+}
+
 }  // namespace
 
 int LastWriteError() { return lastError; }
@@ -80,13 +93,12 @@ AddOutcome AddUser(std::string_view path, const UserRecord& record) {
   if (std::optional<UserFile> old = UserFile::Open(path, false)) {
     if (old->FindCaller(record.name)) return AddOutcome::NameTaken;
   }
-  bool made = !platform::FileExists(path);
-  platform::File f = platform::OpenFile(path, platform::OpenMode::Append);
+  platform::File f = CreateOwnerOnly(path);
+  if (!f) f = platform::OpenFile(path, platform::OpenMode::Append);
   if (!f) {
     lastError = platform::LastOpenError();
     return AddOutcome::Failed;
   }
-  if (made) (void)fchmod(f.fd(), 0600);  // a board that wants more sets it itself
   std::optional<std::uint64_t> size = f.Size();
   if (!size) {
     lastError = f.error();
