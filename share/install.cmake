@@ -43,7 +43,7 @@ install(FILES ${CMAKE_BINARY_DIR}/examples/crontab ${CMAKE_BINARY_DIR}/examples/
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/skeleton.stamp
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/skeleton
-  COMMAND qovboard skeleton ${CMAKE_BINARY_DIR}/skeleton
+  COMMAND qovboard skeleton ${CMAKE_BINARY_DIR}/skeleton ${CMAKE_INSTALL_FULL_BINDIR}
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/skeleton.stamp
   DEPENDS qovboard
   COMMENT "The skeleton board")

@@ -34,7 +34,7 @@ constexpr std::string_view kHelp =
     "                    [--signup Y|N] [--user ACCOUNT]\n"
     "       qovboard check [DIR | DIR/QOVNODE.CNF]\n"
     "       qovboard lists HOSTMAIN OUTDIR\n"
-    "       qovboard skeleton OUTDIR\n"
+    "       qovboard skeleton OUTDIR [BINDIR]\n"
     "\n"
     "new makes a board in DIR: its directories, menus, settings, the sysop's\n"
     "record with the top level, his place in the sub-sysop and member lists,\n"
@@ -48,7 +48,8 @@ constexpr std::string_view kHelp =
     "directory, door and text they name that is missing or unreadable.\n"
     "lists writes ALLFILES.TXT and NEWFILES.TXT in OUTDIR from the file areas\n"
     "of HOSTMAIN open to every caller.\n"
-    "skeleton writes the board without people (for /srv/bbs) into OUTDIR.\n"
+    "skeleton writes the board without people (for /srv/bbs, its programs in\n"
+    "BINDIR, /usr/local/bin by default) into OUTDIR.\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
     "Exit status: 0 done (check: nothing missing), 1 something missing or a\n"
@@ -429,11 +430,11 @@ int Lists(const std::vector<std::string>& args) {
 }
 
 int Skeleton(const std::vector<std::string>& args) {
-  if (args.size() != 1) Refuse("skeleton takes OUTDIR");
+  if (args.size() != 1 && args.size() != 2) Refuse("skeleton takes OUTDIR and the programs' directory");
   board::BoardPlan plan;
   plan.root = "/srv/bbs";
   plan.name = "your board";
-  plan.bindir = "/usr/local/bin";
+  plan.bindir = args.size() == 2 ? args[1] : "/usr/local/bin";
   plan.user = "bbs";
   board::BoardPlan at = plan;
   at.root = Absolute(args[0]);
