@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -78,6 +79,15 @@ TEST(Install, DestdirInstallThenUninstallLeavesNothing) {
   EXPECT_NE(unit.find("ExecStart=" + prefix + "/bin/qovlast3 "), std::string::npos) << unit;
   EXPECT_NE(ReadFile(root + "/share/qov/systemd/qov-nightly.timer").find("OnCalendar="),
             std::string::npos);
+  // The browser page goes in when make web built it, and only its run-time
+  // files; without it the install says what it left out.
+  if (access(QOV_BUILD_DIR "/web/index.html", R_OK) == 0) {
+    EXPECT_EQ(ReadFile(root + "/share/qov/web/index.html"), ReadFile(QOV_BUILD_DIR "/web/index.html"));
+  } else {
+    EXPECT_NE(r.out.find("Skipped: the browser page"), std::string::npos) << r.out;
+  }
+  EXPECT_EQ(Shell("find " + ShellQuote(stage) + " -iname '*puppeteer*' -o -name node_modules").out, "");
+
   // The skeleton board holds no person: no user file, empty lists of names,
   // no caller counted, and "your board" for the name.
   const std::string skeleton = root + "/share/qov/board/";
