@@ -251,6 +251,25 @@ TEST(Qovboard, EveryMenuEntryOfTheNewBoardRunsWithoutSystemError) {
     }
   }
   EXPECT_EQ(menus.size(), 2u);  // the sysop menu was reached
+  // A search through all areas finds every area's list, and the viewer's
+  // master list is there to search.
+  const struct {
+    const char* keys;
+    const char* shown;
+  } searches[] = {{"FS*\r", "File Area -  1 Uploads\r\n No matching entries found."},
+                  {"VS1\r*\r", "\r\nUploads\r\n"}};
+  for (const auto& s : searches) {
+    RunSpec spec;
+    spec.program = "qoventr3";
+    spec.args = {"FANN", "LO'HARA", "AN", "HY", "NN", "D01-01-26", "VKM3"};
+    spec.cwd = "bbs";
+    spec.unsetEnv = {"QOV_DRIVES", "COMSPEC"};
+    spec.input = s.keys;
+    RunResult r = b.Run(spec);
+    EXPECT_NE(r.out.find(s.shown), std::string::npos) << s.keys << "\n" << r.out;
+    EXPECT_EQ(r.out.find("No File list found."), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("SYSTEM ERROR"), std::string::npos) << r.out;
+  }
   EXPECT_FALSE(b.Exists("bbs/SYSTEM.ERR")) << b.Read("bbs/SYSTEM.ERR");
 }
 
