@@ -199,7 +199,11 @@ TEST_F(MadeBoard, XinetdAndSshdStartTheFrontDoorOfTheBoard) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err.find("cannot find"), std::string::npos) << r.err;
   // sshd itself takes the block.
-  if (access("/usr/sbin/sshd", X_OK) == 0 && access("/usr/bin/ssh-keygen", X_OK) == 0) {
+  // sshd's own place for its unprivileged half, which it looks for even when
+  // it only tests a configuration (the SSH service that makes it stays off).
+  if (geteuid() == 0) mkdir("/run/sshd", 0755);
+  if (access("/usr/sbin/sshd", X_OK) == 0 && access("/usr/bin/ssh-keygen", X_OK) == 0 &&
+      access("/run/sshd", F_OK) == 0) {
     ASSERT_EQ(Sh("ssh-keygen -q -t ed25519 -N '' -f key").exitCode, 0);
     b.WriteBytes("sshd_config", "HostKey " + b.Path("key") + "\n" + sshd);
     r = Sh("/usr/sbin/sshd -t -f sshd_config");
