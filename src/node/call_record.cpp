@@ -63,10 +63,16 @@ bool CheckLogDirectory(const NodeConfig& config) {
 
 void WriteLastCall(const NodeConfig& config, const std::string& name) {
   platform::Date d = platform::Today();
-  // A failure loses the date only; the record stays whole.
-  (void)users::UpdateCaller(users::UserFilePath(config.hostMainDir), name, [&](users::UserRecord& r) {
+  // A failure loses the date only; the record stays whole, and the sysop
+  // is told why (a lock that could not be had included).
+  std::string path = users::UserFilePath(config.hostMainDir);
+  users::UpdateOutcome done = users::UpdateCaller(path, name, [&](users::UserRecord& r) {
     r.lastCallDate = platform::PackedDate::FromYmd(d.year, d.month, d.day);
   });
+  if (done == users::UpdateOutcome::Failed) {
+    ReportProblem(config, std::string("Cannot write the last-call date (") +
+                              std::strerror(users::LastWriteError()) + ")", path);
+  }
 }
 
 }  // namespace qov::node

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -366,7 +367,9 @@ SignUp RunSignUp(const NodeConfig& config, const LogonPlace& place, const std::s
     return SignUp::Again;
   }
   if (added != users::AddOutcome::Added) {
-    LogSystemError(config, place, "Unable to add a new caller to ", "USER.HST");
+    LogSystemError(config, place,
+                   std::string("Unable to add a new caller (") + std::strerror(users::LastWriteError()) + ") to",
+                   "USER.HST");
     WriteCoded("^X1Sorry, new callers cannot be added just now.^C0");
     LineEnd();
     Line().Sleep(1000);

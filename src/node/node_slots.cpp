@@ -106,9 +106,13 @@ std::optional<long long> Digits(std::string_view text) {
 }
 
 // The directory exists, made now if need be; another node making it at the
-// same moment is as good.
+// same moment is as good. On a failure errno is the make's own.
 bool HaveDirectory(const std::string& dir) {
-  return platform::DirectoryExists(dir) || platform::MakeDirectory(dir) || platform::DirectoryExists(dir);
+  if (platform::DirectoryExists(dir) || platform::MakeDirectory(dir)) return true;
+  int err = errno;
+  if (platform::DirectoryExists(dir)) return true;
+  errno = err;
+  return false;
 }
 
 }  // namespace

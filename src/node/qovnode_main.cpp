@@ -131,7 +131,10 @@ int main(int argc, char** argv) {
   std::string error;
   std::optional<node::NodeSlot> slot = node::NodeSlot::Take(config.nodeDir, config.nodes, config.keepNodes, &error);
   if (!slot) {
-    if (!error.empty()) Refuse(error, 1);
+    if (!error.empty()) {
+      node::ReportProblem(config, error, "");
+      return 1;
+    }
     node::WriteGuardLine(config, {setup.address, 0}, "busy board, the caller turned away");
     node::SendBusy(setup.kind, config.nodes);
     return 0;

@@ -100,6 +100,24 @@ TEST(QovnodeCall, NodeFilesAreTheNodesOwn) {
   ASSERT_TRUE(d.Wait(kPatienceMs).has_value());
 }
 
+// A node directory that cannot be made is told with the make's own reason,
+// on standard error and in SYSTEM.ERR, and no caller is told the board is busy.
+TEST(QovnodeCall, ANodeDirectoryThatCannotBeMadeSaysWhy) {
+  NodeBoard probe;
+  NodeBoard nb({"NODEDIR: " + probe.b.Path("USER.HST")});
+  Child c;
+  ASSERT_TRUE(c.Start(nb.Call()));
+  EXPECT_EQ(c.Wait(kPatienceMs), 1);
+  c.DrainOutput();
+  EXPECT_NE(c.output().find("cannot make the node directory " + probe.b.Path("USER.HST") + "\\: File exists"),
+            std::string::npos)
+      << c.output();
+  EXPECT_EQ(c.output().find("busy"), std::string::npos);
+  std::vector<std::string> err = Lines(nb.b.Read("SYSTEM.ERR"));
+  ASSERT_EQ(err.size(), 1u);
+  EXPECT_NE(err[0].find(": File exists"), std::string::npos) << err[0];
+}
+
 TEST(QovnodeCall, ACallerWhoDoesNotLogOnInTimeIsSentAway) {
   NodeBoard nb({"LOGONTIME: 1S"});
   Child c;
