@@ -94,8 +94,10 @@ void EmptyDirectory(const std::string& dosDir) {
   std::optional<std::string> native = platform::ResolvePath(dosDir);
   if (!native) return;
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(*native, ec)) {
-    std::filesystem::remove_all(entry.path(), ec);  // a link goes, never what it names
+  std::filesystem::directory_iterator it(*native, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::error_code ignored;
+    std::filesystem::remove_all(it->path(), ignored);  // a link goes, never what it names
   }
 }
 

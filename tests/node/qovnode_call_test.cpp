@@ -179,7 +179,9 @@ TEST(QovnodeCall, AMissingLogDirectoryIsTold) {
   ASSERT_TRUE(LogOn(c, "anna", "bell", "light"));
   ASSERT_TRUE(c.WaitForOutput("SHELL FANNA", kPatienceMs)) << c.output();
   c.Send("bye\r");
-  ASSERT_EQ(c.Wait(kPatienceMs), 0);
+  std::optional<int> code = c.Wait(kPatienceMs);
+  c.DrainOutput();
+  ASSERT_EQ(code, 0) << c.output();
   EXPECT_NE(c.output().find("qovnode: The log directory does not exist /nonexistent/qov-logs\\"),
             std::string::npos)
       << c.output();

@@ -304,7 +304,7 @@ TEST(Qovnode, NodesAreTakenLowestFirstAndABusyBoardSaysSo) {
   EXPECT_EQ(second.Wait(kPatienceMs), 0);
 
   first.Send("bye\r");
-  ASSERT_EQ(first.Wait(kPatienceMs), 0);
+  ASSERT_EQ(first.Wait(kPatienceMs), 0) << first.output();
   EXPECT_EQ(nb.b.Run(list).out, "No node is in use.\n");
   // The node is free again; a crash frees it as well.
   Child third;
@@ -393,7 +393,8 @@ TEST(Qovnode, IdleCallersAndLongCallsAreWarnedThenDropped) {
     ASSERT_TRUE(c.WaitForOutput(r.warning, kPatienceMs)) << c.output();
     ASSERT_TRUE(c.WaitForOutput(r.end, kPatienceMs)) << c.output();
     ASSERT_TRUE(c.Wait(kPatienceMs).has_value());
-    EXPECT_EQ(CallLines(nb.b.Read("HOST.LOG")).size(), 2u);
+    c.DrainOutput();
+    EXPECT_EQ(CallLines(nb.b.Read("HOST.LOG")).size(), 2u) << c.output();
   }
 }
 
