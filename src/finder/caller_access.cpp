@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "runtime/system_error.h"
 #include "users/user_record.h"
 
 namespace qov::finder {
@@ -17,6 +18,20 @@ std::optional<std::uint16_t> CallerAccessLevel(std::string_view hostMainDir,
   if (!file) return 0;
   std::optional<users::UserRecord> user = file->FindCaller(firstName, lastName);
   return user ? user->validationLevel : 0;
+}
+
+std::uint16_t DoorCallerLevel(const runtime::DoorStartValues& start,
+                              const runtime::CallerInfo& caller, std::string_view hostMainDir) {
+  if (std::optional<std::uint16_t> given = start.dropFileLevel()) {
+    // A host that writes drop files has its own user base: its level
+    // counts, and USER.HST need not exist.
+    runtime::ReportDropFileFault(start);
+    return *given;
+  }
+  std::optional<std::uint16_t> found =
+      CallerAccessLevel(hostMainDir, caller.firstName, caller.lastName);
+  if (!found) runtime::SystemError("Unable to find ", "USER.HST", true);
+  return *found;
 }
 
 }  // namespace qov::finder

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "runtime/door_drop_file.h"
+
 namespace qov::finder {
 
 // The caller's access level: the validationLevel of the record in
@@ -14,5 +16,11 @@ namespace qov::finder {
 std::optional<std::uint16_t> CallerAccessLevel(std::string_view hostMainDir,
                                                std::string_view firstName,
                                                std::string_view lastName);
+
+// The level of a door's caller at start-up: a drop file's (its fault told
+// to the caller and the sysop; 0 when it could not be used), else the
+// user file's. A missing "USER.HST" is a fatal error.
+std::uint16_t DoorCallerLevel(const runtime::DoorStartValues& start,
+                              const runtime::CallerInfo& caller, std::string_view hostMainDir);
 
 }  // namespace qov::finder

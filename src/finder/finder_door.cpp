@@ -61,17 +61,8 @@ void StartUp(Finder& f) {
   std::uint16_t level;
   if (f.caller.mailbagMode) {
     level = memberEdition ? 8 : 9;
-  } else if (std::optional<std::uint16_t> given = f.start.dropFileLevel()) {
-    // A host that writes drop files has its own user base: its level
-    // counts, and USER.HST need not exist. A file that could not be used
-    // gives level 0.
-    runtime::ReportDropFileFault(f.start);
-    level = *given;
   } else {
-    std::optional<std::uint16_t> found = CallerAccessLevel(
-        f.config.hostMainDir, f.caller.firstName, f.caller.lastName);
-    if (!found) runtime::SystemError("Unable to find ", "USER.HST", true);
-    level = *found;
+    level = DoorCallerLevel(f.start, f.caller, f.config.hostMainDir);
   }
 
   LoadAreasResult loaded = LoadAreas(f.config.hostMainDir, f.config.cdRoots);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/files.h"
+#include "platform/system.h"
 #include "platform/text_lines.h"
 #include "runtime/colour_output.h"
 #include "runtime/system_error.h"
@@ -16,10 +17,25 @@ namespace qov::finder {
 namespace {
 constexpr std::size_t kLineWidth = 513;
 constexpr std::size_t kFlushSize = 256 * 1024;
+
+// The directory of a file path: up to its last separator; empty (the
+// current directory) when it has none.
+std::string DirectoryOf(std::string_view path) {
+  std::size_t cut = path.find_last_of("\\/");
+  return cut == std::string_view::npos ? std::string() : std::string(path.substr(0, cut + 1));
+}
+
 }  // namespace
 
+std::string MailbagPath(std::string_view hostMainDir) {
+  std::string own = platform::GetEnv(kMailbagVariable);
+  if (!own.empty()) return own;
+  return std::string(hostMainDir) + std::string(kMailbagName);
+}
+
+// The private file lies beside the mailbag, on its disk.
 MailbagAddition::MailbagAddition(std::string_view hostMainDir, StripRule strip)
-    : strip_(strip), file_(platform::OpenPrivateFile(hostMainDir)) {
+    : strip_(strip), file_(platform::OpenPrivateFile(DirectoryOf(MailbagPath(hostMainDir)))) {
   failed_ = !file_.isOpen();
   // Room for a flush's worth and one more line with its end, written in place.
   buffer_.resize(kFlushSize + kLineWidth + 2);
@@ -60,7 +76,7 @@ unsigned MailbagSizeK(std::uint64_t bytes) { return static_cast<unsigned>(bytes 
 
 bool AppendToMailbag(std::string_view hostMainDir, MailbagAddition& addition,
                      const MailbagOptions& options) {
-  std::string path = std::string(hostMainDir) + std::string(kMailbagName);
+  std::string path = MailbagPath(hostMainDir);
   std::optional<std::uint64_t> size;
   if (addition.Finish()) size = platform::AppendWholeFile(path, addition.file());
   addition.file().Close();

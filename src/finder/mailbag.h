@@ -1,6 +1,7 @@
-// The caller's mailbag "MAILBAG.MSG" in the host main directory: search
-// results without their colour codes, each addition closed by a separator
-// line. The doors only ever append to it.
+// The caller's mailbag: search results without their colour codes, each
+// addition closed by a separator line. The doors only ever append to it. It
+// is "MAILBAG.MSG" in the host main directory, unless the front door gives
+// the call a mailbag of its own (QOV_MAILBAG, the file's path).
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,12 @@
 namespace qov::finder {
 
 inline constexpr std::string_view kMailbagName = "MAILBAG.MSG";
+// The environment variable that names the call's own mailbag file.
+inline constexpr const char* kMailbagVariable = "QOV_MAILBAG";
+
+// The mailbag of this call: QOV_MAILBAG when set, else "MAILBAG.MSG" in the
+// host main directory.
+std::string MailbagPath(std::string_view hostMainDir);
 
 struct MailbagOptions {
   StripRule strip = StripRule::Finder;

@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 
 #include "node/call_record.h"
@@ -35,6 +36,7 @@
 #include "node/session.h"
 #include "node/telnet.h"
 #include "platform/dos_path.h"
+#include "platform/files.h"
 #include "platform/system.h"
 
 namespace qov::node {
@@ -84,11 +86,20 @@ CallLimits LimitsOf(const NodeConfig& c) {
   return CallLimits{c.idleSeconds * 1000LL, c.timeLimitSeconds * 1000LL, c.logonSeconds * 1000LL};
 }
 
+// A file of the call in the node's directory, by a native path from the
+// root, so that it holds in every door's directory.
+std::string CallFile(const NodeSlot& slot, const char* name) {
+  std::string dir = platform::ResolvePath(slot.workDir()).value_or(slot.workDir());
+  return (std::filesystem::absolute(dir) / name).string();
+}
+
 // The child: the logon on the call's terminal, then the shell.
 [[noreturn]] void RunChild(const CallSetup& setup, const NodeSlot& slot, int reportFd) {
   setenv("QOV_NODE", std::to_string(slot.number()).c_str(), 1);
   std::optional<std::string> work = platform::ResolvePath(slot.workDir());
   if (work) setenv("QOV_NODE_DIR", work->c_str(), 1);
+  // The call's own mailbag: the doors add to it, the transfer door sends it.
+  setenv("QOV_MAILBAG", CallFile(slot, "MAILBAG.MSG").c_str(), 1);
   // The board is all a caller's line may write in.
   char here[PATH_MAX];
   std::string board = !setup.boardDir.empty() ? setup.boardDir : getcwd(here, sizeof here) ? here : "";
@@ -389,6 +400,8 @@ int RunCall(const CallSetup& setup, NodeSlot& slot) {
     Relay relay(setup, slot);
     code = relay.Run();
   }
+  // The caller's mailbag and download count never outlive the call.
+  for (const char* name : {"MAILBAG.MSG", "DOWNLOAD.USE"}) (void)platform::EraseFile(CallFile(slot, name));
   if (inFlags >= 0) fcntl(0, F_SETFL, inFlags);
   if (outFlags >= 0) fcntl(1, F_SETFL, outFlags);
   if (restore) tcsetattr(0, TCSANOW, &saved);

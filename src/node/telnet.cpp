@@ -91,6 +91,12 @@ void TelnetProtocol::EndSub(TelnetInput& in) {
 }
 
 void TelnetProtocol::Data(std::uint8_t byte, TelnetInput& in) {
+  // A client sending binary sends bytes as they are: CR LF, CR NUL and NUL
+  // are file data then, not line ends.
+  if (clientBinary()) {
+    in.data += static_cast<char>(byte);
+    return;
+  }
   if (crSeen_) {
     crSeen_ = false;
     if (byte == 0 || byte == '\n') return;

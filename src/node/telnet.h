@@ -2,8 +2,9 @@
 // replies out; bytes for the network escaped on the way back.
 //
 // The protocol does no I/O. The node feeds it what the socket delivered and
-// gets back the caller's data (every negotiation stripped, CR NUL and CR LF
-// folded into one CR, NUL dropped), the replies the negotiation calls for
+// gets back the caller's data (every negotiation stripped; unless the
+// client sends binary, CR NUL and CR LF folded into one CR and NUL dropped),
+// the replies the negotiation calls for
 // and any new window size. It offers to echo and to suppress go-ahead, so a
 // client switches to character mode at once; it asks for the window size and
 // for binary transmission both ways. Options are negotiated with the

@@ -170,6 +170,18 @@ TEST(Telnet, OutputEscapes) {
   EXPECT_EQ(t.Encode("x\ry"), "x\ry");
 }
 
+// Once the client sends binary, every byte but IAC is data: a file's CR LF,
+// CR NUL and NUL arrive as they were sent.
+TEST(Telnet, BinaryInputKeepsEveryByte) {
+  TelnetProtocol t;
+  t.Start();
+  Fed(t, B({IAC, WILL, 0}));
+  TelnetInput in;
+  t.Feed(B({'\r', '\n', '\r', 0, 0, IAC, IAC, '\r'}), in);
+  t.Feed(B({'\n'}), in);
+  EXPECT_EQ(in.data, B({'\r', '\n', '\r', 0, 0, 255, '\r', '\n'}));
+}
+
 TEST(Telnet, NegotiatedState) {
   TelnetProtocol t;
   t.Start();

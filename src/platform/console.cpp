@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cstring>
 #include <deque>
@@ -426,6 +427,26 @@ bool TakeBreakKey() {
   c.keys.pop_front();
   BreakEvent();
   return true;
+}
+
+void DiscardInputUntilQuiet(int quietMs, int limitMs) {
+  Console& c = C();
+  c.keys.clear();
+  c.decoder = KeyDecoder();
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  while (!c.inputEnded && std::chrono::steady_clock::now() < until) {
+    struct pollfd pfd{0, POLLIN, 0};
+    int rc = ::poll(&pfd, 1, quietMs);
+    if (rc == 0) return;
+    if (rc < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    char buf[4096];
+    ssize_t got = ::read(0, buf, sizeof buf);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (got <= 0) c.inputEnded = true;
+  }
 }
 
 void PushInput(std::string_view bytes) {

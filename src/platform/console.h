@@ -103,6 +103,9 @@ bool KeyWaiting();
 bool TakeBreakKey();
 // Puts bytes in front of the input (tests of programs that read keys).
 void PushInput(std::string_view bytes);
+// Reads and drops what arrives until the line has been quiet for quietMs
+// (limitMs at most): the tail of a file transfer protocol is no keys.
+void DiscardInputUntilQuiet(int quietMs, int limitMs);
 
 // Raw mode for a terminal on descriptor 0; both are no-ops otherwise. The
 // output of a terminal that is also descriptor 1 goes raw with it, so a

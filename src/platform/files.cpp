@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <random>
 
 #include "platform/decimal.h"
@@ -380,6 +382,30 @@ bool RenameFile(std::string_view fromDosPath, std::string_view toDosPath) {
   std::string from = Native(fromDosPath), to = Native(toDosPath);
   if (from.empty() || to.empty() || faults.failRename) return false;
   return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool MoveFileNoReplace(std::string_view fromDosPath, std::string_view toDosPath) {
+  std::string from = Native(fromDosPath), to = Native(toDosPath);
+  if (from.empty() || to.empty() || faults.failRename) return false;
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without the exclusive rename: a new link is exclusive too.
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  (void)::unlink(from.c_str());
+  return true;
+}
+
+std::optional<std::uint64_t> FreeDiskBytes(std::string_view dosPath) {
+  std::string n = Native(dosPath);
+  struct statvfs vfs;
+  if (n.empty() || ::statvfs(n.c_str(), &vfs) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+}
+
+bool RemoveDirectoryTree(std::string_view dosPath) {
+  std::string n = Native(dosPath);
+  std::error_code error;
+  return !n.empty() && std::filesystem::remove_all(n, error) != static_cast<std::uintmax_t>(-1);
 }
 
 bool MakeDirectory(std::string_view dosPath) {

@@ -82,6 +82,15 @@ bool FileExists(std::string_view dosPath);
 bool DirectoryExists(std::string_view dosPath);
 bool EraseFile(std::string_view dosPath);
 bool RenameFile(std::string_view fromDosPath, std::string_view toDosPath);
+// Moves a file to a name in the same file system only when no file has that
+// name yet: of two processes moving files to one name, one wins and the
+// other gets false with errno EEXIST.
+bool MoveFileNoReplace(std::string_view fromDosPath, std::string_view toDosPath);
+// The bytes free for this process on the disk of a path.
+std::optional<std::uint64_t> FreeDiskBytes(std::string_view dosPath);
+// Removes a directory with everything in it (links are removed, never
+// followed).
+bool RemoveDirectoryTree(std::string_view dosPath);
 bool MakeDirectory(std::string_view dosPath);
 bool RemoveDirectory(std::string_view dosPath);
 std::optional<std::uint64_t> FileSize(std::string_view dosPath);

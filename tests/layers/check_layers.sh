@@ -39,6 +39,9 @@ allowed() {
     # The user tool's purge reports the lists that still name a removed user
     # and closes his name to sign-ups for a while.
     users) echo "$programs node/rights_lists.h node/node_config.h" ;;
+    # The transfer door finds files with the finder's areas and access
+    # decision and lists uploads in the list compiler's format.
+    transfer) echo "$programs finder filelist/list_format.h" ;;
     menu | bulletins | converter | typer | launcher | datecheck) echo "$programs" ;;
     *) return 1 ;;
   esac

@@ -68,6 +68,8 @@ class Child {
   // output: the program waits for a key (or a child).
   bool WaitAsleep(int timeoutMs = test::kPatienceMs);
   const std::string& output() const { return out_; }
+  // Our end of the program's line (the socket, the master or the input pipe).
+  int lineFd() const { return in_; }
   void Signal(int sig);
   // The exit code (128 + signal when killed), or nothing when the program
   // is still running after timeoutMs.

@@ -1,0 +1,63 @@
+#include "transfer/transfer_config.h"
+
+#include "platform/dos_path.h"
+
+namespace qov::transfer {
+namespace {
+
+constexpr std::size_t kPromptWidth = 513;
+constexpr std::size_t kNameWidth = 129;
+constexpr std::size_t kMaxCdRoots = 10;
+
+// A whole decimal number of at most 12 digits, times the unit.
+template <typename T>
+runtime::ConfigKey NumberKey(std::string key, T* value, std::uint64_t unit) {
+  return {std::move(key), [value, unit](std::string_view text) {
+            if (text.empty() || text.size() > 12) return runtime::ConfigStep::Invalid;
+            std::uint64_t n = 0;
+            for (char c : text) {
+              if (c < '0' || c > '9') return runtime::ConfigStep::Invalid;
+              n = n * 10 + static_cast<unsigned>(c - '0');
+            }
+            *value = static_cast<T>(n * unit);
+            return runtime::ConfigStep::Continue;
+          }};
+}
+
+}  // namespace
+
+TransferConfig DefaultTransferConfig(bool expertMode) {
+  TransferConfig config;
+  if (expertMode) config.commandPrompt = kExpertPrompt;
+  return config;
+}
+
+runtime::ConfigRules TransferConfigRules(TransferConfig& config, bool expertMode) {
+  runtime::ConfigRules rules;
+  rules.fileName = kConfigName;
+  rules.hostMainDir = &config.hostMainDir;
+  auto prompt = [&](const char* key) {
+    return runtime::TextKey(key, &config.commandPrompt, kPromptWidth);
+  };
+  rules.keys.push_back(expertMode ? runtime::IgnoredKey("MENU:") : prompt("MENU:"));
+  rules.keys.push_back(expertMode ? prompt("XMENU:") : runtime::IgnoredKey("XMENU:"));
+  rules.keys.push_back(runtime::DirectoryKey("HOSTMAIN:", &config.hostMainDir, kNameWidth));
+  rules.keys.push_back(runtime::DirectoryKey("LOGDIR:", &config.logDir, kNameWidth));
+  rules.keys.push_back(NumberKey("UPLOAD:", &config.uploadArea, 1));
+  rules.keys.push_back(NumberKey("DOWNLOADK:", &config.downloadLimit, 1024));
+  rules.keys.push_back(NumberKey("UPLOADK:", &config.uploadLimit, 1024));
+  rules.keys.push_back(NumberKey("FREEK:", &config.keepFree, 1024));
+  rules.keys.push_back(NumberKey("CPS:", &config.bytesPerSecond, 1));
+  rules.keys.push_back(runtime::TextKey("SZ:", &config.sendProgram, kNameWidth));
+  rules.keys.push_back(runtime::TextKey("RZ:", &config.receiveProgram, kNameWidth));
+  rules.keys.push_back(runtime::TextKey("HELP:", &config.helpFile, kNameWidth));
+  rules.keys.push_back({"QOVICD:", [&config](std::string_view value) {
+                          if (config.cdRoots.size() < kMaxCdRoots)
+                            config.cdRoots.push_back(
+                                platform::WithTrailingBackslash(value.substr(0, kNameWidth)));
+                          return runtime::ConfigStep::Continue;
+                        }});
+  return rules;
+}
+
+}  // namespace qov::transfer
