@@ -39,10 +39,10 @@ constexpr int kChildGraceMs = 1000;
 
 // Waits for the child. When the caller hangs up meanwhile (SIGHUP or
 // SIGTERM to this program alone, as a host may send it), the child gets the
-// SIGHUP too, and SIGKILL if it is still there a second later, so that the
+// SIGHUP too, and SIGKILL if it is still there after the grace time, so that the
 // program can end and leave nothing running. The child's end is watched
 // through a descriptor, in the same wait as the hang-up.
-void WaitForChild(pid_t pid, int& status) {
+void WaitForChild(pid_t pid, int& status, int hangupGraceMs) {
   int watch = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
   bool told = false;
   long long killAt = 0;
@@ -69,7 +69,8 @@ void WaitForChild(pid_t pid, int& status) {
 }
 
 // Starts argv[0] and waits; empty when it could not be started.
-std::optional<int> SpawnAndWait(const std::string& file, const std::vector<std::string>& argv) {
+std::optional<int> SpawnAndWait(const std::string& file, const std::vector<std::string>& argv,
+                                int hangupGraceMs = 1000) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -91,7 +92,7 @@ std::optional<int> SpawnAndWait(const std::string& file, const std::vector<std::
     return std::nullopt;
   }
   int status = 0;
-  WaitForChild(pid, status);
+  WaitForChild(pid, status, hangupGraceMs);
   RunAfterChild();
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
@@ -128,12 +129,13 @@ std::optional<std::string> FindProgram(std::string_view dosProgram) {
   return std::nullopt;
 }
 
-std::optional<int> RunProgram(std::string_view dosProgram, const std::vector<std::string>& args) {
+std::optional<int> RunProgram(std::string_view dosProgram, const std::vector<std::string>& args,
+                              int hangupGraceMs) {
   std::optional<std::string> file = FindProgram(dosProgram);
   if (!file) return std::nullopt;
   std::vector<std::string> argv{*file};
   argv.insert(argv.end(), args.begin(), args.end());
-  return SpawnAndWait(*file, argv);
+  return SpawnAndWait(*file, argv, hangupGraceMs);
 }
 
 bool ProcessExists(long processId) {

@@ -20,8 +20,10 @@ std::optional<std::string> FindProgram(std::string_view dosProgram);
 
 // Runs a program file with argument words and waits for it. Empty when it
 // could not be started; otherwise its exit status.
+// On a hang-up meanwhile the child gets SIGHUP and, hangupGraceMs later,
+// SIGKILL.
 std::optional<int> RunProgram(std::string_view dosProgram,
-                              const std::vector<std::string>& args);
+                              const std::vector<std::string>& args, int hangupGraceMs = 1000);
 
 // True while a process of that id exists (also one of another user).
 bool ProcessExists(long processId);

@@ -1,5 +1,6 @@
 // QOVXFER3: the transfer door.
 #include "platform/batch_run.h"
+#include "platform/console.h"
 #include "platform/program_exit.h"
 #include "platform/system.h"
 #include "transfer/transfer_door.h"
@@ -30,6 +31,7 @@ constexpr qov::platform::ProgramInfo kInfo{
 
 int main(int argc, char** argv) {
   qov::platform::HandleStandardOptions(argc, argv, kInfo);
-  qov::transfer::RunTransferDoor(qov::platform::CommandWords(argc, argv));
+  qov::platform::StartConsole();
+  qov::transfer::RunTransferDoor(qov::platform::ArgumentWords(argc, argv));
   qov::platform::ExitProgram(0);
 }

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -47,6 +49,8 @@ constexpr std::size_t kDescriptionWidth = 58;
 // again, and the longest it waits for that.
 constexpr int kSettleMs = 400;
 constexpr int kSettleLimitMs = 5000;
+constexpr int kHangupGraceMs = 100;
+constexpr const char* kStagingPrefix = ".XFER3-";
 // What a call has downloaded so far, kept in the node's directory of the call.
 constexpr const char* kUsageFile = "DOWNLOAD.USE";
 
@@ -154,7 +158,8 @@ std::vector<std::string> ProtocolWords(Protocol p) {
 bool RunTransfer(const std::string& program, const std::vector<std::string>& args,
                  const std::function<void()>& onHangup) {
   platform::ConsoleFlush();
-  std::optional<int> status = platform::RunProgram(program, args);
+  // A transfer program has nothing to save on a line that has gone.
+  std::optional<int> status = platform::RunProgram(program, args, kHangupGraceMs);
   // The caller's program may still send the last frames of the protocol,
   // and after a cancel its own cancel bytes: none of it is a key.
   platform::DiscardInputUntilQuiet(kSettleMs, kSettleLimitMs);
@@ -268,7 +273,8 @@ const finder::FileArea* UploadArea(const Door& d) {
 class Staging {
  public:
   explicit Staging(const finder::FileArea& area)
-      : dir_(platform::WithTrailingBackslash(area.areaDir) + ".XFER3-" + std::to_string(::getpid())) {
+      : dir_(platform::WithTrailingBackslash(area.areaDir) + kStagingPrefix + std::to_string(::getpid())) {
+    ClearLeftOvers(area);
     (void)platform::RemoveDirectoryTree(dir_);
     made_ = platform::MakeDirectory(dir_);
     handler_ = platform::AddExitHandler([this] { (void)platform::RemoveDirectoryTree(dir_); });
@@ -276,6 +282,18 @@ class Staging {
   ~Staging() {
     platform::RemoveExitHandler(handler_);
     (void)platform::RemoveDirectoryTree(dir_);
+  }
+  // What uploads of processes that no longer exist (killed with their
+  // call) left in the area.
+  static void ClearLeftOvers(const finder::FileArea& area) {
+    std::string native = platform::ResolvePath(area.areaDir).value_or(area.areaDir);
+    std::error_code error;
+    for (const auto& e : std::filesystem::directory_iterator(native, error)) {
+      std::string name = e.path().filename().string();
+      if (name.rfind(kStagingPrefix, 0) != 0) continue;
+      long pid = std::atol(name.c_str() + std::strlen(kStagingPrefix));
+      if (pid > 0 && !platform::ProcessExists(pid)) std::filesystem::remove_all(e.path(), error);
+    }
   }
   bool made() const { return made_; }
   const std::string& dir() const { return dir_; }

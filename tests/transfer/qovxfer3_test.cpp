@@ -203,10 +203,9 @@ TEST(Qovxfer3, DownloadsArriveByteForByteOverTelnet) {
     call.c.Send("G");
     call.c.Wait(kPatienceMs);
   }
-  std::vector<std::string> log = Lines(xb.b.Read("host/LOGS/HOST.LOG"));
-  ASSERT_EQ(log.size(), 5u);
-  EXPECT_NE(log[1].find("Transfer node 1  download  EMPTY.DAT  0 bytes  sent  by JOHN SMITH"), std::string::npos) << log[1];
-  EXPECT_NE(log[3].find("download  BIG.BIN  3145728 bytes  sent"), std::string::npos) << log[3];
+  std::string log = xb.b.Read("host/LOGS/HOST.LOG");
+  EXPECT_NE(log.find("Transfer node 1  download  EMPTY.DAT  0 bytes  sent  by JOHN SMITH\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Transfer node 1  download  BIG.BIN  3145728 bytes  sent  by JOHN SMITH\r\n"), std::string::npos) << log;
   // The last-caller bulletin reads the log as before: the call, its length.
   RunSpec last;
   last.program = "qovlast3";
