@@ -148,11 +148,12 @@ bool WriteMessageBase(BoardWriter& w) {
 
 bool WriteFileAreas(BoardWriter& w) {
   // The areas of the host: open to all; level 7 (above the demo caller's 5);
-  // members only (the demo caller is not in the list).
+  // members only (the demo caller is not in the list); the callers' uploads.
   bool ok = w.Text("BBS/FILES.HST",
                    {"C:\\FILES\\UTILS;0;Utilities and archivers",
                     "C:\\FILES\\GAMES;7;Games",
-                    "C:\\FILES\\SYSOP;0;The sysops' shelf;FSYSOPS.LST"});
+                    "C:\\FILES\\SYSOP;0;The sysops' shelf;FSYSOPS.LST",
+                    "C:\\FILES\\UPLOADS;0;Uploads from callers"});
   ok = ok && w.Text("BBS/FSYSOPS.LST", {"ANNA BELL", "MARY JONES   (co-sysop since 1994)"});
   ok = ok && WriteFileArea(w, "FILES/UTILS",
                            {{"ARCHIVER.ZIP", 61440, "The archiver every caller needs"},
@@ -168,6 +169,8 @@ bool WriteFileAreas(BoardWriter& w) {
   ok = ok && WriteFileArea(w, "FILES/SYSOP",
                            {{"BBSKIT.ZIP", 512000, "Everything to set up a board"},
                             {"NODELIST.ZIP", 96000, nullptr}});
+  // The callers' uploads, with the list the transfer door appends to.
+  ok = ok && WriteFileArea(w, "FILES/UPLOADS", {{"WELCOME.TXT", 1200, "Say hello: upload a file here"}});
   return ok;
 }
 

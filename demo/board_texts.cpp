@@ -45,6 +45,7 @@ bool WriteMenusAndTexts(BoardWriter& w) {
                     "S;L;The last caller;C:\\BBS\\TEXT\\LASTCALL.TXT",
                     "S;E;Today's events;C:\\BBS\\TEXT\\EVENTS.TXT;U",
                     "D;F;Find a file;DOORS\\QOVFIND3.EXE A%ANSI H%HOTKEY F%FIRST L%LAST V%VER",
+                    "D;T;Take files home, bring files in;DOORS\\QOVXFER3.EXE A%ANSI H%HOTKEY F%FIRST L%LAST V%VER",
                     "D;V;View the master file lists;DOORS\\QOVVIEW3.EXE A%ANSI H%HOTKEY",
                     "D;W;Who else is on;DOORS\\WHOISON.BAT",
                     "M;B;Bulletins and more;BULLETIN.MNU",
@@ -131,6 +132,11 @@ bool WriteConfigurations(BoardWriter& w) {
   bool ok = w.Text("BBS/DOORS/QOVFIND3.CNF",
                    {"HOSTMAIN: C:\\BBS", "INTRO: C:\\BBS\\TEXT\\FINDINTR.TXT",
                     "HELP: C:\\BBS\\TEXT\\FINDHELP.TXT"});
+  // Uploads go to the fourth area; a call may take 10 MB home, bring in
+  // files of 2 MB each, and never fill the disk beyond its last 10 MB.
+  ok = ok && w.Text("BBS/DOORS/QOVXFER3.CNF",
+                    {"HOSTMAIN: C:\\BBS", "UPLOAD: 4", "DOWNLOADK: 10240", "UPLOADK: 2048",
+                     "FREEK: 10240", "CPS: 5760"});
   ok = ok && w.Text("BBS/DOORS/QOVVIEW3.CNF",
                     {"HOSTMAIN: C:\\BBS", "HEAD:^X3Master file lists",
                      "HELP: C:\\BBS\\TEXT\\VIEWHELP.TXT",

@@ -3,7 +3,8 @@
 # groups asked for; does nothing when they are all there.
 #   build   the compiler and CMake: all that make and make demo need
 #   test    GoogleTest, the faked clock, the terminal and line tools of the
-#           program tests (make test, make test-sanitize)
+#           program tests, and lrzsz for the transfer door (make test,
+#           make test-sanitize)
 #   fuzz    clang and its fuzzer runtime (make fuzz, make fuzz-smoke)
 #   bench   the tools the benchmark scenarios run (make bench)
 #   online  the line and WebSocket bridges, the browser page's font and npm
@@ -21,7 +22,7 @@ packages_of() {
     build) echo cmake g++ make ;;
     test) echo libgtest-dev libgmock-dev faketime libfaketime tmux socat telnet strace time \
                man-db openssh-server openssh-client websockify chromium fonts-dejavu-core npm \
-               fail2ban ;;
+               fail2ban lrzsz ;;
     fuzz) echo clang ;;
     bench) echo python3 strace tmux ;;
     online) echo socat websockify fonts-dejavu-core npm ;;

@@ -5,6 +5,7 @@
 #include "filelist/list_format.h"
 #include "platform/ascii.h"
 #include "platform/dos_path.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/text_lines.h"
 #include "transfer/transfer_names.h"
@@ -89,9 +90,12 @@ PlaceResult PlaceUpload(const finder::FileArea& area, std::string_view stagedPat
   entry.size = filelist::SizeInKilobytes(size);
   entry.description = InertDescription(description);
   entry.isNew = true;
+  // Under the list's lock the compiler neither reads nor saves the list
+  // meanwhile, so the line is in its next save.
+  platform::FileLock lock = platform::FileLock::Take(listPath);
   std::string line = filelist::FormatListLine(ListCodes(listPath), entry) + "\r\n";
-  platform::File piece = platform::OpenPrivateFile(dir);
-  bool listed = piece && piece.Write(line) && platform::AppendWholeFile(listPath, piece);
+  platform::File list = platform::OpenFile(listPath, platform::OpenMode::Append);
+  bool listed = lock && list && list.Write(line);
   if (!listed) {
     (void)platform::EraseFile(target);  // no file in the area without its line
     return PlaceResult::Failed;

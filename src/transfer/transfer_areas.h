@@ -48,7 +48,7 @@ enum class PlaceResult { Placed, NameTaken, Failed };
 
 // Moves a received file into the area under its name and appends its line
 // (name, size, new mark, description, in the list's own colours) to the
-// area's list in one append under the list's lock. When the name is taken,
+// area's list in one write under the list's lock. When the name is taken,
 // also by another caller at the same moment, nothing is moved; when the list
 // cannot be written, the file is taken out of the area again.
 PlaceResult PlaceUpload(const finder::FileArea& area, std::string_view stagedPath,

@@ -85,11 +85,13 @@ struct XferBoard {
     b.WriteText("uploads/XXXXXXXX.XXX", {sweep::ListLine("OLD.ZIP", "Uploaded before")});
     b.WriteBytes("uploads/OLD.ZIP", "old");
   }
-  // The files of the upload area besides its list.
+  // Everything in the upload area but the list's lock file.
   std::vector<std::string> Uploads() const {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(b.Path("uploads")))
-      names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(b.Path("uploads"))) {
+      std::string name = e.path().filename().string();
+      if (name != ".XXXXXXXX.XXX-lock") names.push_back(name);
+    }
     std::sort(names.begin(), names.end());
     return names;
   }
