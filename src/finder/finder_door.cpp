@@ -181,11 +181,8 @@ void CommandLoop(Finder& f) {
 void RunFinder(const std::vector<std::string>& words) {
   runtime::StartDoor();
   std::optional<runtime::DoorStartValues> start =
-      runtime::ReadDoorStartValues(words, runtime::DoorKind::Finder);
-  if (!start) {
-    runtime::WriteDirect(std::string(runtime::kInvalidParameter) + "\r\n");
-    return;
-  }
+      runtime::ReadDoorWords(words, runtime::DoorKind::Finder);
+  if (!start) return;
   Finder f;
   f.start = std::move(*start);
   f.caller = f.start.caller;

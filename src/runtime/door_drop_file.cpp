@@ -1,6 +1,7 @@
 #include "runtime/door_drop_file.h"
 
 #include "platform/ascii.h"
+#include "runtime/colour_output.h"
 #include "runtime/system_error.h"
 
 namespace qov::runtime {
@@ -63,6 +64,12 @@ void ReportDropFileFault(const DoorStartValues& values) {
   } else {
     SystemError("Unusable drop file, " + values.dropFile.fault + ":", values.dropFilePath, false);
   }
+}
+
+std::optional<DoorStartValues> ReadDoorWords(const std::vector<std::string>& words, DoorKind door) {
+  std::optional<DoorStartValues> start = ReadDoorStartValues(words, door);
+  if (!start) WriteDirect(std::string(kInvalidParameter) + "\r\n");
+  return start;
 }
 
 }  // namespace qov::runtime

@@ -44,6 +44,11 @@ CallerInfo CallerFromDropFile(const DropFileCaller& file, DoorKind door);
 std::optional<DoorStartValues> ReadDoorStartValues(const std::vector<std::string>& words,
                                                    DoorKind door);
 
+// ReadDoorStartValues for a door's start-up: a word whose letter is not the
+// door's writes "Invalid command line parameter specified." and a line end
+// as plain console text and gives nothing.
+std::optional<DoorStartValues> ReadDoorWords(const std::vector<std::string>& words, DoorKind door);
+
 // After the banner: tells the caller and the sysop that the named drop file
 // could not be used. Not fatal; the door goes on as if it had no file.
 void ReportDropFileFault(const DoorStartValues& values);

@@ -475,11 +475,8 @@ void CommandLoop(Door& d) {
 void RunTransferDoor(const std::vector<std::string>& words) {
   runtime::StartDoor();
   std::optional<runtime::DoorStartValues> start =
-      runtime::ReadDoorStartValues(words, runtime::DoorKind::Finder);
-  if (!start) {
-    runtime::WriteDirect(std::string(runtime::kInvalidParameter) + "\r\n");
-    return;
-  }
+      runtime::ReadDoorWords(words, runtime::DoorKind::Finder);
+  if (!start) return;
   Door d;
   d.start = std::move(*start);
   d.caller = d.start.caller;

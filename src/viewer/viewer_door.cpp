@@ -154,11 +154,8 @@ void RunViewer(const std::vector<std::string>& words) {
   runtime::StartDoor();
   runtime::Colour().options.plainFormFeed = false;
   std::optional<runtime::DoorStartValues> start =
-      runtime::ReadDoorStartValues(words, runtime::DoorKind::Viewer);
-  if (!start) {
-    runtime::WriteDirect(std::string(runtime::kInvalidParameter) + "\r\n");
-    return;
-  }
+      runtime::ReadDoorWords(words, runtime::DoorKind::Viewer);
+  if (!start) return;
   if (start->caller.convertMode) {
     RunConvertMode();
     return;
