@@ -1,7 +1,11 @@
 #include "messages/command_line.h"
 
+#include "platform/decimal.h"
+
 namespace qov::messages {
 namespace {
+
+namespace pf = qov::platform;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsDateSeparator(char c) { return c == '/' || c == '-' || c == ':'; }
@@ -17,11 +21,10 @@ std::optional<std::uint32_t> ParsePurgeDate(std::string_view text) {
       if (i >= text.size() || !IsDateSeparator(text[i])) return std::nullopt;
       ++i;
     }
-    std::size_t start = i;
-    int value = 0;
-    while (i < text.size() && IsDigit(text[i]) && i - start < 2) value = value * 10 + (text[i++] - '0');
-    if (i == start) return std::nullopt;
-    parts[p] = value;
+    pf::LeadingDecimal part = pf::ReadLeadingDecimal(text.substr(i), 2);
+    if (part.digits == 0) return std::nullopt;
+    i += part.digits;
+    parts[p] = static_cast<int>(part.value);
   }
   if (i != text.size()) return std::nullopt;
   int day = parts[0], month = parts[1], year = parts[2];
@@ -50,8 +53,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words) {
         cl.dateError = true;
     }
   } else if (!w.empty() && IsDigit(w[0])) {
-    int n = 0;
-    for (std::size_t i = 0; i < w.size() && i < 3 && IsDigit(w[i]); ++i) n = n * 10 + (w[i] - '0');
+    auto n = static_cast<int>(pf::ReadLeadingDecimal(w, 3).value);
     cl.startArea = n < 1 ? 1 : n;
   }
   return cl;

@@ -43,5 +43,13 @@ TEST(Decimal, WholeTextWithinItsBound) {
   for (const Row& r : rows) EXPECT_EQ(ParseDecimal(r.text, r.most), r.value) << r.text;
 }
 
+TEST(Decimal, LeadingDigitsUpToTheirCount) {
+  EXPECT_EQ(ReadLeadingDecimal("123x", 5).value, 123u);
+  EXPECT_EQ(ReadLeadingDecimal("123x", 5).digits, 3u);
+  EXPECT_EQ(ReadLeadingDecimal("12345", 2).value, 12u);
+  EXPECT_EQ(ReadLeadingDecimal("x1", 5).digits, 0u);
+  EXPECT_EQ(ReadLeadingDecimal(std::string(30, '9'), 40).value, 9'999'999'999'999'999'999u);
+}
+
 }  // namespace
 }  // namespace qov::platform

@@ -25,4 +25,22 @@ constexpr std::optional<std::uint64_t> ParseDecimal(std::string_view text, std::
   return n;
 }
 
+// The digits at the start of a text, at most a given number of them (up to
+// 19, so the value always fits): how many there were and their value. No
+// digit at the start gives 0 and 0.
+struct LeadingDecimal {
+  std::size_t digits = 0;
+  std::uint64_t value = 0;
+};
+constexpr LeadingDecimal ReadLeadingDecimal(std::string_view text, std::size_t mostDigits) {
+  LeadingDecimal out;
+  if (mostDigits > 19) mostDigits = 19;
+  while (out.digits < mostDigits && out.digits < text.size() && text[out.digits] >= '0' &&
+         text[out.digits] <= '9') {
+    out.value = out.value * 10 + static_cast<std::uint64_t>(text[out.digits] - '0');
+    ++out.digits;
+  }
+  return out;
+}
+
 }  // namespace qov::platform

@@ -1,5 +1,7 @@
 #include "users/qovuser3_purge_rules.h"
 
+#include "platform/decimal.h"
+
 namespace qov::users {
 namespace {
 
@@ -34,20 +36,14 @@ ParsedPurgeSwitch ParsePurgeSwitch(std::string_view argument) {
   parsed.ask = ask;
   std::size_t colon = argument.find(':');
   if (colon == std::string_view::npos) return parsed;
-  std::size_t digits = 0;
-  int days = 0;
-  for (std::size_t i = colon + 1; i < argument.size(); ++i) {
-    char c = argument[i];
-    if (c < '0' || c > '9') break;
-    ++digits;
-    if (digits > 4) {
-      parsed.error = PurgeSwitchError::TooManyDays;
-      return parsed;
-    }
-    days = days * 10 + (c - '0');
+  // Five digits read, to tell a fifth one from none.
+  platform::LeadingDecimal days = platform::ReadLeadingDecimal(argument.substr(colon + 1), 5);
+  if (days.digits > 4) {
+    parsed.error = PurgeSwitchError::TooManyDays;
+    return parsed;
   }
-  if (digits == 0) return parsed;
-  parsed.value = PurgeSwitch{ask, days};
+  if (days.digits == 0) return parsed;
+  parsed.value = PurgeSwitch{ask, static_cast<int>(days.value)};
   return parsed;
 }
 
