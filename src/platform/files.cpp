@@ -90,11 +90,23 @@ ssize_t SysWrite(int fd, const void* buf, std::size_t n, off_t at = -1) {
 bool CopyBytes(int from, int to, off_t at, std::uint64_t n, off_t& out) {
   off_t in = 0;
   out = at;
-  bool kernel = faults.failWriteAfterBytes < 0;
+  bool kernel = true;
   while (n > 0 && kernel) {
-    ssize_t done = ::copy_file_range(from, &in, to, &out, n, 0);
+    // The write fault of the tests stops the kernel's copy where it stops
+    // a write, so that this path is the one tested.
+    std::uint64_t want = n;
+    if (faults.failWriteAfterBytes >= 0) {
+      long long room = faults.failWriteAfterBytes - bytesWritten;
+      if (room <= 0) {
+        errno = ENOSPC;
+        return false;
+      }
+      want = std::min<std::uint64_t>(n, static_cast<std::uint64_t>(room));
+    }
+    ssize_t done = ::copy_file_range(from, &in, to, &out, want, 0);
     if (done > 0) {
       n -= static_cast<std::uint64_t>(done);
+      bytesWritten += done;
       continue;
     }
     if (done < 0 && errno == EINTR) {
