@@ -190,7 +190,10 @@ TEST_P(Crash, KilledAnywhereLeavesTheOldFileOrTheNew) {
     // it has set up its handling, ends it by the signal; it has done nothing
     // yet.
     bool beforeStart = *code == 128 + (i % 2 ? SIGTERM : SIGHUP) && SameWatched(s, before, now);
-    EXPECT_TRUE(*code == 0 || beforeStart) << "hang-up " << i << ": exit code " << *code;
+    // On a busy machine the signal may also come before the program has
+    // read its answers: a batch job then ends as not done, the old file kept.
+    bool undone = *code != 0 && *code == s.undoneExitCode && SameWatched(s, before, now);
+    EXPECT_TRUE(*code == 0 || beforeStart || undone) << "hang-up " << i << ": exit code " << *code;
     EXPECT_EQ(CheckState(s, b, before, after, now), "") << "hang-up " << i;
     for (const auto& [rel, bytes] : now) EXPECT_FALSE(IsRewriteTemporary(rel)) << "hang-up " << i << ": " << rel;
     ++hangups;

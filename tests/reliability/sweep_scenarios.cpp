@@ -445,6 +445,7 @@ std::vector<Scenario> CrashScenarios() {
     s.watched = {"NEWS.ANS"};
     s.fullDiskMessage = "Unable to ";
     s.fullDiskExitCode = 1;
+    s.undoneExitCode = 1;
     list.push_back(s);
   }
   {

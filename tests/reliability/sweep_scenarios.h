@@ -35,6 +35,9 @@ struct Scenario {
   std::string fullDiskMessage;
   // Its exit code then: a batch job that could not do its job says so.
   int fullDiskExitCode = 0;
+  // The exit code of a run that a hang-up ends before it has its answers
+  // (a batch job left undone says so), with the old file left.
+  int undoneExitCode = 0;
   // The write changes a record inside the file: a full disk cannot cut it
   // short (the space is there), only a failed write can stop it.
   bool inPlace = false;
