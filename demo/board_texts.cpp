@@ -47,6 +47,7 @@ bool WriteMenusAndTexts(BoardWriter& w) {
                     "D;F;Find a file;DOORS\\QOVFIND3.EXE A%ANSI H%HOTKEY F%FIRST L%LAST V%VER",
                     "D;T;Take files home, bring files in;DOORS\\QOVXFER3.EXE A%ANSI H%HOTKEY F%FIRST L%LAST V%VER",
                     "D;V;View the master file lists;DOORS\\QOVVIEW3.EXE A%ANSI H%HOTKEY",
+                    "D;R;Read and write messages;DOORS\\QOVREAD3.EXE A%ANSI H%HOTKEY F%FIRST L%LAST",
                     "D;W;Who else is on;DOORS\\WHOISON.BAT",
                     "M;B;Bulletins and more;BULLETIN.MNU",
                     "M;S;^X4Sysop menu;SYSOP.MNU;S",
@@ -147,6 +148,11 @@ bool WriteConfigurations(BoardWriter& w) {
                     {"HOSTMAIN: C:\\BBS", "HOSTMESS: C:\\BBS\\MAIL\\GENERAL",
                      "EDITOR: QOVIEDIT.EXE", "SYSOP: JOHN SMITH", "ANSWER: >",
                      "VERSION: KM3"});
+  // The message door reads the same base with the same settings, from the
+  // doors' directory it runs in.
+  ok = ok && w.Text("BBS/DOORS/QOVMESS3.CNF",
+                    {"HOSTMAIN: C:\\BBS", "HOSTMESS: C:\\BBS\\MAIL\\GENERAL",
+                     "SYSOP: JOHN SMITH", "ANSWER: >", "VERSION: KM3"});
   // Only the first line counts: the host main directory.
   ok = ok && w.Text("BBS/SYSOP/QOVUSER3.CNF", {"C:\\BBS"});
   // The batch files the sysop menu runs (through /bin/sh, or COMSPEC).

@@ -40,7 +40,7 @@ log=$board/setup.log
 
 # The programs stand beside their configuration files, as on a DOS board:
 # the doors in C:\BBS\DOORS, the sysop's tools in C:\BBS\SYSOP.
-for p in qovfind3 qovview3 qovxfer3 qovatyp3 qovnode; do
+for p in qovfind3 qovview3 qovxfer3 qovread3 qovatyp3 qovnode; do
   ln -s "$bin/$p" "$bbs/DOORS/$p"
 done
 for p in qovmess3 qovuser3 qovfinf3 qovtype3 qovlast3 qovevnt3 qovi3 tirvamol dagvisor qovboard; do

@@ -243,6 +243,25 @@ const std::string& FilterField(const HeaderRecord& h, Filter filter) {
   }
 }
 
+namespace {
+
+// The copy into its record under the area's lock, found again by its text
+// number when a kill moved it; a message killed meanwhile stays killed.
+bool WriteHeaderBack(Tool& tool) {
+  BrowserState& b = tool.browser;
+  pf::FileLock lock = LockArea(tool.dirs);
+  if (!lock || !b.index.Refresh()) return false;
+  std::optional<HeaderRecord> at = b.index.ReadAt(b.offset);
+  if (!at || at->textNumber != b.current.textNumber) {
+    std::optional<std::uint64_t> found = FindHeaderOffset(b.index, b.current.textNumber);
+    if (!found) return true;
+    b.offset = *found;
+  }
+  return b.index.WriteAt(b.offset, b.current);
+}
+
+}  // namespace
+
 void WriteBack(Tool& tool) {
   BrowserState& b = tool.browser;
   if (!b.changed) return;
@@ -251,7 +270,7 @@ void WriteBack(Tool& tool) {
   std::string text = TextFilePath(tool.dirs, b.current.textNumber);
   if (!EnsureText(tool.dirs, b.current.textNumber)) {
     FailureNotice(tool, kTextNotice, FailureDetail(tool, text, "cannot be created", 0));
-  } else if (!b.index.WriteAt(b.offset, b.current)) {
+  } else if (!WriteHeaderBack(tool)) {
     FailureNotice(tool, kIndexNotice,
                   FailureDetail(tool, b.index.path(), "cannot be written", b.index.error()));
   } else {

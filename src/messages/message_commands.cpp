@@ -6,6 +6,7 @@
 #include "messages/editor.h"
 #include "messages/text_util.h"
 #include "messages/validation.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 
 namespace qov::messages {
@@ -27,9 +28,21 @@ Move KillMessage(Tool& tool) {
     return nextMessage();
   }
   std::string text = TextFilePath(tool.dirs, b.current.textNumber);
+  // Under the area's lock: callers post and mark messages meanwhile, so the
+  // count and the record's place are taken as they are now.
+  pf::FileLock lock = LockArea(tool.dirs);
+  bool present = lock && b.index.Refresh();
+  if (present) {
+    std::optional<HeaderRecord> at = b.index.ReadAt(b.offset);
+    if (!at || at->textNumber != b.current.textNumber) {
+      std::optional<std::uint64_t> found = FindHeaderOffset(b.index, b.current.textNumber);
+      present = found.has_value();
+      if (found) b.offset = *found;
+    }
+  }
   bool only = b.index.Count() == 1;
   // The header goes first; its text only once no record points at it.
-  if (!(only ? b.index.Empty() : b.index.RemoveIndexSlot(b.offset))) {
+  if (!present || !(only ? b.index.Empty() : b.index.RemoveIndexSlot(b.offset))) {
     // A full disk or a read-only index: the message stays, and the sysop
     // knows it.
     FailureNotice(tool, "Unable to remove the message. Press any key.",
@@ -37,6 +50,7 @@ Move KillMessage(Tool& tool) {
     return nextMessage();
   }
   b.changed = false;
+  lock.Release();
   // A text that cannot be erased only takes room: no header uses it now,
   // and the next date purge clears it.
   (void)pf::EraseFile(text);

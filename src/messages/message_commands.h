@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "messages/browser.h"
+#include "messages/posting.h"
 #include "messages/tool_state.h"
 
 namespace qov::messages {
@@ -31,10 +32,5 @@ Move CopyMessage(Tool& tool);
 Move SendCopies(Tool& tool);
 // The first message of an area without an index; true when it was written.
 bool CreateFirstMessage(Tool& tool);
-
-// The text of an answer: the old text's lines behind the quote marker
-// (with the addressee's initials for a one-character marker), or one blank
-// without a marker.
-std::string QuoteText(std::string_view marker, std::string_view to, std::string_view oldText);
 
 }  // namespace qov::messages

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/dos_path.h"
+#include "platform/file_lock.h"
 #include "platform/record_fields.h"
 
 namespace qov::messages {
@@ -31,6 +32,13 @@ bool MessageIndex::Create(std::string_view indexDirectory) {
 }
 
 void MessageIndex::Close() { file_.Close(); }
+
+bool MessageIndex::Refresh() {
+  if (file_.isOpen() && pf::StillNamedBy(file_, path_)) return true;
+  if (path_.empty() || !pf::FileExists(path_)) return false;
+  file_ = pf::OpenFile(path_, pf::OpenMode::ReadWriteOrRead);
+  return file_.isOpen();
+}
 
 std::uint32_t MessageIndex::Count() {
   if (!file_.isOpen()) return 0;

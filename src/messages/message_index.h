@@ -23,6 +23,9 @@ class MessageIndex {
   // Makes a new, empty index (the first message of an area).
   bool Create(std::string_view indexDirectory);
   void Close();
+  // Opens the index again when the path names another file now (a kill or
+  // purge renamed a new index over the one held); false when it is gone.
+  bool Refresh();
   bool isOpen() const { return file_.isOpen(); }
   bool readOnly() const { return file_.readOnly(); }
   const std::string& path() const { return path_; }

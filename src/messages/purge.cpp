@@ -1,4 +1,5 @@
 #include "messages/purge.h"
+#include "messages/posting.h"
 
 #include <bitset>
 #include <cstring>
@@ -55,6 +56,10 @@ PurgeResult PurgeArea(const AreaDirectories& dirs, std::uint32_t purgeDate) {
   std::string indexPath = IndexPath(dirs.indexDirectory);
   if (!pf::FileExists(indexPath)) return result;
   result.indexFound = true;
+  // The area's lock from the first read to the last text erased: a caller's
+  // post waits, and never sees its text erased or its header dropped.
+  pf::FileLock lock = LockArea(dirs);
+  if (!lock) return Failed(result, "cannot be locked", lock.lockPath(), lock.error());
   pf::File index = pf::OpenFile(indexPath, pf::OpenMode::Read);
   if (!index.isOpen()) return Failed(result, "cannot be read", indexPath, pf::LastOpenError());
 

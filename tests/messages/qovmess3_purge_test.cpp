@@ -31,10 +31,12 @@ TEST_F(PurgeTest, DatePurgeAreaByArea) {
   ASSERT_EQ(a.size(), 2u);
   EXPECT_EQ(a[0].text, 2);
   EXPECT_EQ(a[1].text, 4);
-  EXPECT_EQ(board.List("A"), (std::vector<std::string>{"2.MSG", "4.MSG", "MESSAGE.IDX"}));
+  EXPECT_EQ(board.List("A"),
+            (std::vector<std::string>{".MESSAGE.IDX-lock", "2.MSG", "4.MSG", "MESSAGE.IDX"}));
   EXPECT_EQ(board.Read("B/MESSAGE.IDX"), areaB);
   EXPECT_TRUE(board.Exists("B/1.MSG"));
-  EXPECT_EQ(board.List("C"), std::vector<std::string>{});
+  // The area's lock file stays; no message is left.
+  EXPECT_EQ(board.List("C"), std::vector<std::string>{".MESSAGE.IDX-lock"});
   EXPECT_EQ(r.out, "Finished with QOVMESS3 V3.56\r\n");
 }
 
@@ -101,9 +103,10 @@ TEST_F(PurgeTest, DatePurgeErasesTextsNoHeaderUses) {
   // Area B lost its last headers in an earlier run: its index is empty.
   board.WriteBytes("B/MESSAGE.IDX", "");
   Mess({"/D01/01/90"}, "YY");
-  EXPECT_EQ(board.List("A"), (std::vector<std::string>{"07.MSG", "2.MSG", "5.BAK", "99999.MSG",
-                                                        "MESSAGE.IDX", "NOTE.MSG"}));
-  EXPECT_EQ(board.List("B"), std::vector<std::string>{});
+  EXPECT_EQ(board.List("A"), (std::vector<std::string>{".MESSAGE.IDX-lock", "07.MSG", "2.MSG",
+                                                        "5.BAK", "99999.MSG", "MESSAGE.IDX",
+                                                        "NOTE.MSG"}));
+  EXPECT_EQ(board.List("B"), std::vector<std::string>{".MESSAGE.IDX-lock"});
 }
 
 // The disk fills up while the new index of area 1 is written: the sysop and the batch job's log are told, the old
@@ -235,7 +238,7 @@ TEST_F(KillTest, DatePurgeLeavesOldOrNewIndexes) {
   EXPECT_EQ(CheckAreas(), kAreas);
   // The whole run removed the old texts (the runs below may be killed at any
   // point, the last one too on a loaded machine).
-  EXPECT_EQ(board.List("A0").size(), kTexts / 2 + 1);
+  EXPECT_EQ(board.List("A0").size(), kTexts / 2 + 2);  // with the area's lock file
   for (int step = 1; step <= 12; ++step) {
     Restore();
     KillAfter({"/D01/01/90"}, "YYYY", std::max(1, full * step / 12));

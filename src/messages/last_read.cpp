@@ -1,0 +1,91 @@
+#include "messages/last_read.h"
+
+#include <optional>
+#include <vector>
+
+#include "messages/area_files.h"
+#include "messages/text_util.h"
+#include "platform/ascii.h"
+#include "platform/decimal.h"
+#include "platform/file_lock.h"
+#include "platform/files.h"
+#include "platform/text_lines.h"
+
+namespace qov::messages {
+
+namespace pf = qov::platform;
+
+namespace {
+
+constexpr std::size_t kLine = 300;
+
+struct Pointer {
+  std::string caller;
+  std::string area;
+  std::uint16_t number = 0;
+};
+
+std::optional<Pointer> ParsePointer(std::string_view line) {
+  std::size_t a = line.find('\t');
+  if (a == std::string_view::npos) return std::nullopt;
+  std::size_t b = line.find('\t', a + 1);
+  if (b == std::string_view::npos) return std::nullopt;
+  std::optional<std::uint64_t> n = pf::ParseDecimal(line.substr(b + 1), 65535);
+  if (!n) return std::nullopt;
+  return Pointer{std::string(line.substr(0, a)), std::string(line.substr(a + 1, b - a - 1)),
+                 static_cast<std::uint16_t>(*n)};
+}
+
+// A name or key as it is kept: no control byte (the separator above all)
+// can reach the file.
+std::string Field(std::string_view text) { return Upper(pf::InertText(text)); }
+
+std::vector<Pointer> ReadPointers(const std::string& path) {
+  std::vector<Pointer> out;
+  pf::LineReader reader(path, kLine);
+  if (!reader.isOpen()) return out;
+  std::string line;
+  while (reader.Next(line))
+    if (std::optional<Pointer> p = ParsePointer(line)) out.push_back(std::move(*p));
+  return out;
+}
+
+}  // namespace
+
+std::string LastReadPath(std::string_view hostMainDirectory) {
+  return JoinPath(hostMainDirectory, "LASTREAD.QOV");
+}
+
+std::uint16_t ReadLastRead(std::string_view hostMainDirectory, std::string_view caller,
+                           std::string_view areaKey) {
+  std::string name = Field(caller), area = Field(areaKey);
+  std::uint16_t best = 0;
+  for (const Pointer& p : ReadPointers(LastReadPath(hostMainDirectory)))
+    if (p.caller == name && p.area == area && p.number > best) best = p.number;
+  return best;
+}
+
+bool RaiseLastRead(std::string_view hostMainDirectory, std::string_view caller,
+                   std::string_view areaKey, std::uint16_t textNumber) {
+  std::string path = LastReadPath(hostMainDirectory);
+  std::string name = Field(caller), area = Field(areaKey);
+  pf::FileLock lock = pf::FileLock::Take(path);
+  if (!lock) return false;
+  std::vector<Pointer> pointers = ReadPointers(path);
+  std::string bytes;
+  bool found = false;
+  for (Pointer& p : pointers) {
+    if (p.caller == name && p.area == area) {
+      if (found) continue;  // one line per caller and area
+      found = true;
+      if (p.number >= textNumber) return true;
+      p.number = textNumber;
+    }
+    bytes += p.caller + "\t" + p.area + "\t" + std::to_string(p.number) + "\r\n";
+  }
+  if (!found) bytes += name + "\t" + area + "\t" + std::to_string(textNumber) + "\r\n";
+  pf::ReplaceFile replacement(path);
+  return replacement.isOpen() && replacement.Write(bytes) && replacement.Commit();
+}
+
+}  // namespace qov::messages
