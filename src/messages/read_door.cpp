@@ -484,8 +484,10 @@ bool MayReadMessage(const Reader& reader, const HeaderRecord& h) {
 
 void RunReader(const std::vector<std::string>& words) {
   rt::StartDoor();
-  std::optional<rt::DoorStartValues> start = rt::ReadDoorStartValues(words, rt::DoorKind::Finder);
-  if (!start || Trim(start->caller.firstName + start->caller.lastName).empty()) {
+  std::optional<rt::DoorStartValues> start = rt::ReadDoorWords(words, rt::DoorKind::Finder);
+  if (!start) return;
+  // The caller's name comes from the words or the drop file, never typed.
+  if (Trim(start->caller.firstName + start->caller.lastName).empty()) {
     rt::WriteDirect(std::string(rt::kInvalidParameter) + "\r\n");
     return;
   }
