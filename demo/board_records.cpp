@@ -1,7 +1,12 @@
 // The demo board's records and file areas: the user file, the message base,
 // the host's directory file and the three file areas with the part of their
 // lists that was there before today's uploads.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -24,7 +29,25 @@ struct DemoUser {
   bool ansi, hotKeys, expert;
   int lastCallDaysAgo;  // -1: never called
   int editor;
+  bool sysop = false;   // in the sub-sysop list: the sysop menu is his
 };
+
+// A password nobody can guess from the demo's sources.
+std::string RandomPassword() {
+  static const char kLetters[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+  std::random_device random;
+  std::string password;
+  for (int i = 0; i < 12; ++i) password += kLetters[random() % (sizeof kLetters - 1)];
+  return password;
+}
+
+bool WritePrivateFile(const std::string& path, const std::string& text) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool ok = ::fchmod(fd, 0600) == 0 &&
+            ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  return ::close(fd) == 0 && ok;
+}
 
 struct DemoMessage {
   std::uint16_t thread;  // 0: starts its own conversation
@@ -85,20 +108,24 @@ bool WriteFileArea(BoardWriter& w, const std::string& dir, const std::vector<Are
 
 }  // namespace
 
-bool WriteUsers(BoardWriter& w) {
+bool WriteUsers(BoardWriter& w, const std::string& sysopPasswordsFile) {
   const DemoUser users[] = {
-      {"ANNA BELL", "LIGHTHOUSE", 9, true, true, true, 0, 1},
-      {"JOHN SMITH", "HARBOUR", 5, true, true, false, 3, 2},
+      {"ANNA BELL", "LIGHTHOUSE", 9, true, true, true, 0, 1, true},
+      {"JOHN SMITH", "HARBOUR", 5, true, true, false, 3, 2, true},
       {"MARY JONES", "FERRY", 7, true, false, false, 0, 0},
       {"PETER PAN", "NEVERLAND", 2, false, false, false, 0, 3},
       {"OLD TIMER", "MODEM", 1, false, false, false, 400, 0},
       {"NEW CALLER", "WELCOME", 0, true, false, false, -1, 0},
   };
-  std::string file;
+  std::string file, sysopPasswords;
   for (const DemoUser& u : users) {
     users::UserRecord r;
     r.name = u.name;
     r.password = u.password;
+    if (u.sysop && !sysopPasswordsFile.empty()) {
+      r.password = RandomPassword();
+      sysopPasswords += std::string(u.name) + "  " + r.password + "\n";
+    }
     r.validationLevel = static_cast<std::uint8_t>(u.level);
     r.ansi = u.ansi;
     r.hotKeys = u.hotKeys;
@@ -108,6 +135,10 @@ bool WriteUsers(BoardWriter& w) {
     std::uint8_t bytes[users::kUserRecordSize];
     users::EncodeUserRecord(r, bytes);
     file += RecordBytes(bytes, sizeof bytes);
+  }
+  if (!sysopPasswordsFile.empty() && !WritePrivateFile(sysopPasswordsFile, sysopPasswords)) {
+    w.Fail(sysopPasswordsFile);
+    return false;
   }
   return w.Bytes("BBS/USER.HST", file);
 }

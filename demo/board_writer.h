@@ -36,6 +36,10 @@ class BoardWriter {
   const std::string& root() const { return root_; }
   // The first write that failed, for the message.
   const std::string& failed() const { return failed_; }
+  // Notes a file outside the board that could not be written.
+  void Fail(const std::string& path) {
+    if (failed_.empty()) failed_ = path;
+  }
 
  private:
   std::string root_;
@@ -52,7 +56,10 @@ DemoDay DaysAgo(int days);
 // The parts of the board.
 bool WriteMenusAndTexts(BoardWriter& w);
 bool WriteConfigurations(BoardWriter& w);
-bool WriteUsers(BoardWriter& w);
+// With a passwords file named, the accounts that may reach the sysop menu
+// get fresh random passwords, written to that file (mode 0600) alone, so a
+// board put online publishes none of them.
+bool WriteUsers(BoardWriter& w, const std::string& sysopPasswordsFile = "");
 bool WriteMessageBase(BoardWriter& w);
 bool WriteFileAreas(BoardWriter& w);
 bool WriteBulletinSources(BoardWriter& w);

@@ -1,5 +1,6 @@
-// make_demo_board ROOT: writes the demo board below ROOT, which the demo
-// maps to drive C. The board's binary records are made with the suite's own
+// make_demo_board ROOT [--sysop-passwords FILE]: writes the demo board below
+// ROOT, which the demo maps to drive C; with FILE the sysop-capable accounts
+// get random passwords, kept in FILE alone (for a board put online). The board's binary records are made with the suite's own
 // record codecs; its dates are taken from today, so the bulletins, the "new"
 // marks and the purge of old users always have something to show.
 //
@@ -12,13 +13,16 @@
 #include "demo/board_writer.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_demo_board ROOT\n");
+  std::string sysopPasswords;
+  if (argc == 4 && std::string(argv[2]) == "--sysop-passwords") {
+    sysopPasswords = argv[3];
+  } else if (argc != 2) {
+    std::fprintf(stderr, "usage: make_demo_board ROOT [--sysop-passwords FILE]\n");
     return 2;
   }
   qov::demo::BoardWriter w(argv[1]);
   bool ok = qov::demo::WriteMenusAndTexts(w) && qov::demo::WriteConfigurations(w) &&
-            qov::demo::WriteUsers(w) && qov::demo::WriteMessageBase(w) &&
+            qov::demo::WriteUsers(w, sysopPasswords) && qov::demo::WriteMessageBase(w) &&
             qov::demo::WriteFileAreas(w) && qov::demo::WriteBulletinSources(w) &&
             qov::demo::WriteHostDirectory(w);
   if (!ok) {

@@ -31,7 +31,10 @@ if [ -e "$board" ]; then
 fi
 mkdir -p "$board"
 : > "$board/$marker"
-"$build/demo-bin/make_demo_board" "$board"
+# QOV_DEMO_SYSOP_PASSWORDS names a file: the sysop-capable accounts then get
+# random passwords, kept in that file alone (a board put online).
+"$build/demo-bin/make_demo_board" "$board" \
+  ${QOV_DEMO_SYSOP_PASSWORDS:+--sysop-passwords "$QOV_DEMO_SYSOP_PASSWORDS"}
 
 export QOV_DRIVES="C=$board"
 unset COMSPEC

@@ -9,6 +9,12 @@
 # --fresh makes it afresh. The board gets a QOVNODE.CNF in its BBS directory
 # when it has none. A port another program holds ends the script at once,
 # with the reason. Runs until interrupted; both servers end with it.
+#
+# The demo board made here publishes no sysop's password: its sysop-capable
+# accounts get random ones, kept in BUILD_DIR/demo-sysop-passwords.txt (mode
+# 0600). Run as root, the board and both servers run as an unprivileged user:
+# QOV_ONLINE_USER, else "qovdemo", made as a system user when missing, else
+# "nobody".
 set -e
 if [ -z "$1" ] || [ ! -d "$1/bin" ]; then
   echo "usage: online.sh BUILD_DIR [--board DIR] [--port N] [--web-port N] [--fresh]" >&2
@@ -56,10 +62,13 @@ for p in $port $web_port; do
   fi
 done
 
+demo=
 if [ -z "$board" ]; then
+  demo=yes
   board=${QOV_DEMO_DIR:-$build/demo}
   if [ -n "$fresh" ] || [ ! -f "$board/.qov-demo-board" ] || [ ! -d "$board/BBS" ]; then
-    "$top/tools/demo.sh" "$build" --setup-only >/dev/null
+    QOV_DEMO_SYSOP_PASSWORDS=$build/demo-sysop-passwords.txt \
+      "$top/tools/demo.sh" "$build" --setup-only >/dev/null
   else
     echo "The demo board as it was, with its callers ('make online FRESH=1' makes it afresh)"
   fi
@@ -75,6 +84,34 @@ if [ ! -f "$cnf" ]; then
     'VERSION: KM3' 'IDLE: 10' >"$cnf"
 fi
 
+# A call never runs as root: run as root, the board and the servers belong
+# to a user of their own.
+as_user=
+if [ "$(id -u)" = 0 ]; then
+  user=${QOV_ONLINE_USER:-qovdemo}
+  if ! id -u "$user" >/dev/null 2>&1; then
+    if [ -n "${QOV_ONLINE_USER:-}" ] || ! useradd --system --no-create-home --home-dir /nonexistent \
+         --shell /usr/sbin/nologin "$user" >/dev/null 2>&1; then
+      user=nobody
+    fi
+  fi
+  if ! id -u "$user" >/dev/null 2>&1 || [ "$(id -u "$user")" = 0 ]; then
+    echo "online.sh: no unprivileged user to run the board as (QOV_ONLINE_USER=...)" >&2
+    exit 1
+  fi
+  group=$(id -gn "$user")
+  chown -R "$user:$group" "$board"
+  as_user="setpriv --reuid=$user --regid=$group --init-groups --"
+  for need in "$board/BBS/QOVNODE.CNF" "$build/bin/qovnode" ${web_port:+"$build/web/index.html"}; do
+    if ! $as_user test -r "$need"; then
+      echo "online.sh: the board's user $user cannot read $need; open the directories above it to other users, or use another build directory" >&2
+      exit 1
+    fi
+  done
+  export HOME="$board"
+  echo "The board runs as the user $user"
+fi
+
 export QOV_DRIVES="C=$board"
 unset COMSPEC
 pids=""
@@ -88,7 +125,7 @@ trap 'exit 0' INT TERM
 
 # Each connection is handed to its own qovnode as the socket itself (nofork),
 # so the front door speaks telnet with the caller's client.
-(cd "$board/BBS" && exec socat "TCP-LISTEN:$port,bind=127.0.0.1,reuseaddr,fork" \
+(cd "$board/BBS" && exec $as_user socat "TCP-LISTEN:$port,bind=127.0.0.1,reuseaddr,fork" \
    "EXEC:$build/bin/qovnode,nofork") &
 line_pid=$!
 pids="$pids $line_pid"
@@ -102,9 +139,14 @@ until listening "$port"; do
   sleep 0.1
 done
 echo "The board is online: telnet localhost $port"
-echo "(demo board: log on as JOHN SMITH, password HARBOUR, or sign up)"
+if [ -n "$demo" ]; then
+  echo "(demo board: log on as MARY JONES, password FERRY, or sign up)"
+  if [ -f "$build/demo-sysop-passwords.txt" ]; then
+    echo "(the sysops' passwords are in $build/demo-sysop-passwords.txt, for you alone)"
+  fi
+fi
 if [ -n "$web_port" ]; then
-  websockify --web "$build/web" "127.0.0.1:$web_port" "127.0.0.1:$port" \
+  $as_user websockify --web "$build/web" "127.0.0.1:$web_port" "127.0.0.1:$port" \
     >"$build/websockify.log" 2>&1 &
   pids="$pids $!"
   echo "In a browser: http://localhost:$web_port/"

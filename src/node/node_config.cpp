@@ -66,6 +66,7 @@ std::optional<NodeConfig> ParseNodeConfig(std::string_view bytes, std::string* e
       runtime::DirectoryKey("LOGDIR:", &c.logDir, 129),
       runtime::DirectoryKey("NODEDIR:", &c.nodeDir, 129),
       runtime::TextKey("SHELL:", &c.shell, 129),
+      runtime::TextKey("USER:", &c.user, 32),
       number("NODES:", &c.nodes, 1, kMaxNodes),
       number("NEWLEVEL:", &c.newUserLevel, 0, 255),
       {"NEWUSERS:", [&c, &problem](std::string_view v) {

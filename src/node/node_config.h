@@ -18,6 +18,7 @@ struct NodeConfig {
   std::string boardDir;        // where the shell runs; empty: the current directory
   std::string nodeDir;         // the nodes' locks and working directories; empty: HOSTMAIN + "NODES\"
   std::string shell;           // the shell program; empty: qoventr3 beside qovnode
+  std::string user;            // who a call runs as when root starts it; empty: the board's owner
   int nodes = 4;
   int newUserLevel = 0;
   bool newUsers = true;        // unknown callers may sign up

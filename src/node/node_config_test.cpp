@@ -9,7 +9,7 @@ namespace {
 TEST(NodeConfig, ReadsEveryKey) {
   std::string error;
   auto c = ParseNodeConfig(
-      "hostmain:   /srv/bbs\r\nBOARD: /srv/bbs/menus\r\nLOGDIR: /var/log/bbs\r\nNODEDIR: /run/qov\r\nSHELL: /opt/qoventr3\r\n"
+      "hostmain:   /srv/bbs\r\nUSER: bbs\r\nBOARD: /srv/bbs/menus\r\nLOGDIR: /var/log/bbs\r\nNODEDIR: /run/qov\r\nSHELL: /opt/qoventr3\r\n"
       "NODES: 16\r\nNEWLEVEL: 10\r\nNEWUSERS: N\r\nVERSION: KM3\r\nIDLE: 90S\r\nTIMELIMIT: 60\r\n"
       "WELCOME: C:\\TEXT\\HELLO.TXT\r\nNEWUSER: NEW.TXT\r\nLOGONTIME: 45S\r\nKEEPNODES: 2\r\n",
       &error);
@@ -19,6 +19,7 @@ TEST(NodeConfig, ReadsEveryKey) {
   EXPECT_EQ(c->logDir, "/var/log/bbs\\");
   EXPECT_EQ(c->nodeDir, "/run/qov\\");
   EXPECT_EQ(c->shell, "/opt/qoventr3");
+  EXPECT_EQ(c->user, "bbs");
   EXPECT_EQ(c->nodes, 16);
   EXPECT_EQ(c->newUserLevel, 10);
   EXPECT_FALSE(c->newUsers);

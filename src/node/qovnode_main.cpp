@@ -9,6 +9,7 @@
 #include <ctime>
 #include <string>
 
+#include "node/board_user.h"
 #include "node/call.h"
 #include "node/call_record.h"
 #include "node/caller_address.h"
@@ -113,14 +114,9 @@ int main(int argc, char** argv) {
   }
   node::NodeConfig config = ReadConfig();
   if (list) return ListNodes(config);
-  node::CheckLogDirectory(config);  // told to the sysop; the call is served all the same
 
-  node::PrepareGuardErrorOutput();
   node::CallSetup setup;
   setup.config = config;
-  setup.kind = node::DetectLine();
-  setup.address = node::CallerAddress();
-  setup.shellProgram = FindShell(config);
   if (!config.boardDir.empty()) {
     std::optional<std::string> board = platform::ResolvePath(config.boardDir);
     if (!board || !platform::DirectoryExists(config.boardDir)) {
@@ -128,6 +124,15 @@ int main(int argc, char** argv) {
     }
     setup.boardDir = *board;
   }
+  // Before anything of the call is made, written or read.
+  std::string asRoot = node::BecomeBoardUser(config.user, setup.boardDir);
+  if (!asRoot.empty()) Refuse(asRoot, 2);
+  node::CheckLogDirectory(config);  // told to the sysop; the call is served all the same
+
+  node::PrepareGuardErrorOutput();
+  setup.kind = node::DetectLine();
+  setup.address = node::CallerAddress();
+  setup.shellProgram = FindShell(config);
   std::string error;
   std::optional<node::NodeSlot> slot = node::NodeSlot::Take(config.nodeDir, config.nodes, config.keepNodes, &error);
   if (!slot) {

@@ -87,6 +87,9 @@ class MadeBoard : public ::testing::Test {
     RunResult r = b.Run(spec);
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     root = b.Path("bbs");
+    // The board belongs to its account, as the front door, started by root,
+    // runs the call as the board's owner.
+    if (const passwd* pw = getpwnam("nobody")) b.GiveTo(pw->pw_uid, pw->pw_gid);
   }
   RunResult Sh(const std::string& command, const std::string& cwd = "") {
     RunSpec spec;

@@ -20,6 +20,8 @@ if [ ! -f "$build/web/xterm.js" ] || [ ! -d "$build/web-test-npm/node_modules/pu
 fi
 
 scratch=$(mktemp -d)
+# Run as root, the board runs as a user of its own, who must reach it.
+chmod 755 "$scratch"
 pids=""
 cleanup() {
   for pid in $pids; do kill "$pid" 2>/dev/null || true; done

@@ -1,6 +1,7 @@
 #include "harness/board.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <algorithm>
@@ -30,7 +31,28 @@ std::string Board::Path(const std::string& rel) const {
   return rel.empty() ? dir_ : dir_ + "/" + rel;
 }
 
-void Board::MakeDir(const std::string& rel) const { fs::create_directories(Path(rel)); }
+void Board::MakeDir(const std::string& rel) const {
+  fs::create_directories(Path(rel));
+  Own(Path(rel));
+}
+
+void Board::GiveTo(unsigned uid, unsigned gid) {
+  if (geteuid() != 0) return;
+  given_ = true;
+  uid_ = uid;
+  gid_ = gid;
+  Own(dir_);
+  for (const auto& e : fs::recursive_directory_iterator(dir_)) Own(e.path().string());
+}
+
+void Board::Own(const std::string& path) const {
+  if (!given_) return;
+  for (fs::path p = path;; p = p.parent_path()) {
+    int ignored = lchown(p.c_str(), uid_, gid_);
+    (void)ignored;
+    if (p.string().size() <= dir_.size() || !p.has_parent_path()) break;
+  }
+}
 
 void Board::WriteText(const std::string& rel, const std::vector<std::string>& lines) const {
   WriteBytes(rel, CrLf(lines));
@@ -41,6 +63,8 @@ void Board::WriteBytes(const std::string& rel, const std::string& bytes) const {
   if (p.has_parent_path()) fs::create_directories(p.parent_path());
   std::ofstream f(p, std::ios::binary | std::ios::trunc);
   f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  f.close();
+  Own(p.string());
 }
 
 std::string Board::Read(const std::string& rel) const {

@@ -35,12 +35,24 @@ class Board {
   // A shell script that is executable (a stand-in program).
   void WriteScript(const std::string& rel, const std::string& body) const;
 
+  // Gives the board to a user when the tests run as root: what it holds
+  // now and every file and directory written through it from now on
+  // belong to that user, as a board that qovnode serves must (a call never
+  // runs as root). Does nothing for a test that is not root.
+  void GiveTo(unsigned uid, unsigned gid);
+
   // Runs a program with the board as its working directory (unless the run
   // names one relative to the board).
   RunResult Run(RunSpec spec) const;
 
  private:
+  // The path, and each directory between it and the board, made the
+  // board's user's (after GiveTo).
+  void Own(const std::string& path) const;
+
   std::string dir_;
+  bool given_ = false;
+  unsigned uid_ = 0, gid_ = 0;
 };
 
 }  // namespace qov::test

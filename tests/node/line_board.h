@@ -61,6 +61,7 @@ struct LineBoard {
     for (int i = 0; i < 8; ++i) lines.push_back(sweep::ListLine("ZIP" + std::to_string(i) + ".ZIP", "Zipped"));
     lines.push_back(sweep::ListLine("CHESS.ZIP", "A game of kings"));
     b.WriteText("files/XXXXXXXX.XXX", lines);
+    b.GiveTo(kBoardUid, kBoardGid);
   }
   std::string node() const { return b.Path("node"); }
 };

@@ -42,6 +42,12 @@ inline std::string TodayAs(const char* form) {
 inline std::string TodayText() { return TodayAs("%d-%m-%y"); }
 inline std::string TodayIso() { return TodayAs("%Y-%m-%d"); }
 
+// The user a board belongs to when the tests run as root (a number without
+// an entry in the user database): qovnode, started by root, runs the call
+// as him.
+inline constexpr unsigned kBoardUid = 4242;
+inline constexpr unsigned kBoardGid = 4343;
+
 // The host main directory is the board's own; the shell is a script that
 // prints its words, directory and call values, then waits for one line.
 struct NodeBoard {
@@ -59,6 +65,7 @@ struct NodeBoard {
                                   : shellBody);
     b.WriteBytes("USER.HST", UserBytes({"ANNA BELL", "LIGHT", 3, false, false, 1000101}) +
                                  UserBytes({"JOHN SMITH", "SECRET", 5, false, true, 900101}));
+    b.GiveTo(kBoardUid, kBoardGid);
   }
 
   sweep::Child::Options Call(bool socket = false) const {

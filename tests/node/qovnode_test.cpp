@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <pwd.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -426,6 +427,56 @@ TEST(Qovnode, HostileBytesStayOnTheirLine) {
   EXPECT_EQ(nb.b.Read("USER.HST").size(), 146u);
 }
 
+// Started by root, a call runs as the board's user before the logon begins,
+// or not at all.
+TEST(Qovnode, NeverRunsACallAsRoot) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can start a call as root";
+  const std::string ids = "echo \"IDS $(id -u) $(id -g) $(id -G) HOME=$HOME\"\nread answer\n";
+  struct Row {
+    std::string setting;  // USER: line; empty: none
+    unsigned owner;       // of the board
+    std::string shown;    // by the shell; empty: the call is refused
+    std::string said;     // on standard error when refused
+  };
+  passwd* nobody = getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  std::string nobodyIds = std::to_string(nobody->pw_uid) + " " + std::to_string(nobody->pw_gid);
+  const Row rows[] = {
+      {"", kBoardUid, "IDS 4242 4343 4343 HOME=", ""},
+      {"USER: nobody", kBoardUid, "IDS " + nobodyIds + " ", ""},
+      {"USER: 4545", kBoardUid, "IDS 4545 4343 4343 ", ""},
+      {"", 0, "", "belongs to root, and a call never runs as root"},
+      {"USER: root", kBoardUid, "", "USER: names root"},
+      {"USER: 0", kBoardUid, "", "USER: names root"},
+      {"USER: no-such-user", kBoardUid, "", "USER: names no user of this system: no-such-user"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.setting + " " + std::to_string(r.owner));
+    NodeBoard nb(r.setting.empty() ? std::vector<std::string>{} : std::vector<std::string>{r.setting},
+                 ids);
+    nb.b.GiveTo(r.owner, r.owner ? kBoardGid : 0);
+    // Open to every user, so the rows differ only in who the call runs as.
+    chmod(nb.b.dir().c_str(), 0777);
+    for (const auto& e : std::filesystem::recursive_directory_iterator(nb.b.dir()))
+      chmod(e.path().c_str(), e.is_directory() || e.path().extension() == ".sh" ? 0777 : 0666);
+    Child c;
+    ASSERT_TRUE(c.Start(nb.Call()));
+    if (r.shown.empty()) {
+      ASSERT_TRUE(c.DrainOutput(kPatienceMs));
+      EXPECT_EQ(c.Wait(kPatienceMs), 2);
+      EXPECT_NE(c.output().find("qovnode: "), std::string::npos) << c.output();
+      EXPECT_NE(c.output().find(r.said), std::string::npos) << c.output();
+      // Refused before the logon: nothing asked, no node taken.
+      EXPECT_EQ(c.output().find("Welcome"), std::string::npos);
+      EXPECT_FALSE(nb.b.Exists("NODES"));
+    } else {
+      ASSERT_TRUE(LogOn(c, "Anna", "Bell", "light")) << c.output();
+      ASSERT_TRUE(c.WaitForOutput(r.shown, kPatienceMs)) << c.output();
+      c.Send("bye\r");
+    }
+  }
+}
+
 TEST(Qovnode, CommandLineAndConfigurationErrors) {
   struct Row {
     std::vector<std::string> args;
@@ -447,6 +498,7 @@ TEST(Qovnode, CommandLineAndConfigurationErrors) {
   for (const Row& r : rows) {
     Board b;
     if (!r.config.empty()) b.WriteBytes("QOVNODE.CNF", r.config);
+    b.GiveTo(kBoardUid, kBoardGid);
     RunSpec s;
     s.program = "qovnode";
     s.args = r.args;

@@ -2,7 +2,10 @@
 // right through the caller's own renderer, and the viewer's master lists,
 // which every caller may read, hold no members-only area.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "harness/board.h"
@@ -79,6 +82,53 @@ TEST_F(DemoBoard, NewMailComesBeforeAllMessages) {
   ASSERT_NE(newMail, std::string::npos);
   ASSERT_NE(all, std::string::npos);
   EXPECT_LT(newMail, all);
+}
+
+}  // namespace
+
+namespace {
+
+// The board put online publishes no password of an account that may reach
+// the sysop menu: those get random ones, kept only in a private file; the
+// plain callers keep the ones the demo names.
+TEST(DemoBoardOnline, SysopsGetPasswordsOfTheirOwn) {
+  Board b;
+  RunSpec spec;
+  spec.program = QOV_BUILD_DIR "/demo-bin/make_demo_board";
+  spec.args = {b.Path("demo"), "--sysop-passwords", b.Path("sysops.txt")};
+  RunResult r = b.Run(spec);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  struct stat st {};
+  ASSERT_EQ(stat(b.Path("sysops.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  std::string kept = b.Read("sysops.txt");
+
+  std::map<std::string, std::string> passwords;
+  std::string users = b.Read("demo/BBS/USER.HST");
+  for (std::size_t at = 0; at + 73 <= users.size(); at += 73) {
+    std::string name = users.substr(at, 41), password = users.substr(at + 41, 17);
+    passwords[name.substr(0, name.find('\0'))] = password.substr(0, password.find('\0'));
+  }
+  std::istringstream sysops(b.Read("demo/BBS/SUBSYSOP.LST"));
+  std::string name;
+  int seen = 0;
+  while (std::getline(sysops, name)) {
+    if (!name.empty() && name.back() == '\r') name.pop_back();
+    if (name.empty()) continue;
+    ++seen;
+    SCOPED_TRACE(name);
+    const std::string& password = passwords[name];
+    EXPECT_GE(password.size(), 10u);
+    EXPECT_NE(kept.find(name + "  " + password + "\n"), std::string::npos) << kept;
+    EXPECT_EQ(b.Read("demo/BBS/SYSOP/QOVMESS3.CNF").find(password), std::string::npos);
+  }
+  EXPECT_GT(seen, 0);
+  EXPECT_EQ(passwords["MARY JONES"], "FERRY");
+
+  // A second board gets other passwords.
+  spec.args = {b.Path("again"), "--sysop-passwords", b.Path("again.txt")};
+  ASSERT_EQ(b.Run(spec).exitCode, 0);
+  EXPECT_NE(b.Read("again.txt"), kept);
 }
 
 }  // namespace
