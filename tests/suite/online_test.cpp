@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,6 +96,8 @@ std::string OnlineUntilUp(const Board& b, const std::vector<std::string>& extra)
 
 TEST(Online, RestartKeepsTheBoardAndItsCallersUnlessFresh) {
   Board b;
+  // Run as root, the board runs as a user of its own, who must reach it.
+  chmod(b.dir().c_str(), 0755);
   std::string said = OnlineUntilUp(b, {});
   ASSERT_NE(said.find("The board is online"), std::string::npos) << said;
   // A caller signed up meanwhile.
