@@ -84,6 +84,7 @@ struct XferBoard {
     b.WriteBytes("members/CLUB.ZIP", "club");
     b.WriteText("uploads/XXXXXXXX.XXX", {sweep::ListLine("OLD.ZIP", "Uploaded before")});
     b.WriteBytes("uploads/OLD.ZIP", "old");
+    b.GiveTo(kBoardUid, kBoardGid);
   }
   // Everything in the upload area but the list's lock file.
   std::vector<std::string> Uploads() const {
