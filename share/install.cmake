@@ -55,6 +55,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/share/board-README
         DESTINATION ${CMAKE_INSTALL_DATADIR}/qov/board RENAME README)
 
 
+install(PROGRAMS ${CMAKE_SOURCE_DIR}/web/qovweb DESTINATION ${CMAKE_INSTALL_BINDIR})
+
 # The browser page, once tools/web-build.sh has put it together with its
 # pinned terminal and font (make web does); without it everything else is
 # installed and the install says what it left out.

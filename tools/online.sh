@@ -1,7 +1,8 @@
 #!/bin/sh
 # Puts a board online on this machine for a quick try: the front door qovnode
 # behind socat on a loopback telnet port and, with --web-port, the browser
-# page with its WebSocket bridge (websockify) on a port of its own.
+# page with its WebSocket bridge (web/qovweb, on websockify) on a port of
+# its own, which starts a qovnode for each browser caller.
 #
 # Usage: online.sh BUILD_DIR [--board DIR] [--port N] [--web-port N] [--fresh]
 # Without --board the demo board in BUILD_DIR/demo is used, made when there
@@ -102,7 +103,7 @@ if [ "$(id -u)" = 0 ]; then
   group=$(id -gn "$user")
   chown -R "$user:$group" "$board"
   as_user="setpriv --reuid=$user --regid=$group --init-groups --"
-  for need in "$board/BBS/QOVNODE.CNF" "$build/bin/qovnode" ${web_port:+"$build/web/index.html"}; do
+  for need in "$board/BBS/QOVNODE.CNF" "$build/bin/qovnode" ${web_port:+"$build/web/index.html" "$top/web/qovweb"}; do
     if ! $as_user test -r "$need"; then
       echo "online.sh: the board's user $user cannot read $need; open the directories above it to other users, or use another build directory" >&2
       exit 1
@@ -146,8 +147,10 @@ if [ -n "$demo" ]; then
   fi
 fi
 if [ -n "$web_port" ]; then
-  $as_user websockify --web "$build/web" "127.0.0.1:$web_port" "127.0.0.1:$port" \
-    >"$build/websockify.log" 2>&1 &
+  # The page's own addresses are the only Origins its WebSocket is taken from.
+  (cd "$board/BBS" && exec $as_user "$top/web/qovweb" --web "$build/web" \
+     --origin "http://localhost:$web_port" --origin "http://127.0.0.1:$web_port" \
+     --board "$board/BBS" "127.0.0.1:$web_port" "$build/bin/qovnode") >"$build/websockify.log" 2>&1 &
   pids="$pids $!"
   echo "In a browser: http://localhost:$web_port/"
 fi
