@@ -10,7 +10,7 @@
 namespace qov::node {
 
 inline constexpr std::string_view kConfigName = "QOVNODE.CNF";
-inline constexpr int kMaxNodes = 99;
+inline constexpr int kMaxNodes = 999;
 
 struct NodeConfig {
   std::string hostMainDir;     // USER.HST, HOST.LOG, SYSTEM.ERR; with its backslash

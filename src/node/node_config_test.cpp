@@ -55,8 +55,8 @@ TEST(NodeConfig, Errors) {
   const Row rows[] = {
       {"BOARD: /srv\r\n", "HOSTMAIN: entry required"},
       {"HOSTMAIN:\r\n", "HOSTMAIN: entry required"},
-      {"HOSTMAIN: /a\r\nNODES: 0\r\n", "NODES: needs a number from 1 to 99"},
-      {"HOSTMAIN: /a\r\nNODES: 100\r\n", "NODES: needs a number from 1 to 99"},
+      {"HOSTMAIN: /a\r\nNODES: 0\r\n", "NODES: needs a number from 1 to 999"},
+      {"HOSTMAIN: /a\r\nNODES: 1000\r\n", "NODES: needs a number from 1 to 999"},
       {"HOSTMAIN: /a\r\nNEWLEVEL: -1\r\n", "NEWLEVEL: needs a number from 0 to 255"},
       {"HOSTMAIN: /a\r\nIDLE: 5M\r\n", "IDLE: needs minutes, or seconds with an S"},
       {"HOSTMAIN: /a\r\nVERSION: K D\r\n", "VERSION: needs one to four letters"},

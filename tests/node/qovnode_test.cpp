@@ -3,9 +3,11 @@
 // pipes and on a stream socket as an inetd-style supervisor gives it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -283,6 +285,31 @@ TEST(Qovnode, SixteenCallersSignUpAtOnce) {
   }
   EXPECT_EQ(names.size(), 16u);
   EXPECT_EQ(names.count("NEW CALLER15"), 1u);
+}
+
+// A board of hundreds of nodes: with the first 600 held by callers, the
+// next one takes node 601.
+TEST(Qovnode, ABoardOfHundredsOfNodesGivesTheLowestFreeOne) {
+  NodeBoard nb({"NODES: 999"});
+  nb.b.MakeDir("NODES");
+  std::vector<int> held;
+  for (int n = 1; n <= 600; ++n) {
+    int fd = ::open(nb.b.Path("NODES/NODE" + std::to_string(n) + ".LCK").c_str(),
+                    O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    flock l{};
+    l.l_type = F_WRLCK;
+    l.l_whence = SEEK_SET;
+    ASSERT_EQ(fcntl(fd, F_SETLK, &l), 0);
+    held.push_back(fd);
+  }
+  Child c;
+  ASSERT_TRUE(c.Start(nb.Call()));
+  ASSERT_TRUE(LogOn(c, "anna", "bell", "light"));
+  EXPECT_TRUE(c.WaitForOutput("NODE=601", kPatienceMs)) << c.output();
+  c.Send("bye\r");
+  EXPECT_EQ(c.Wait(kPatienceMs), 0) << c.output();
+  for (int fd : held) close(fd);
 }
 
 TEST(Qovnode, NodesAreTakenLowestFirstAndABusyBoardSaysSo) {
