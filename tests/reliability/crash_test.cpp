@@ -58,6 +58,16 @@ std::string CheckState(const Scenario& s, const Board& b, const Snapshot& before
   return "";
 }
 
+// Every watched file is in a state the scenario accepts as finished.
+bool AcceptedWatched(const Scenario& s, const Snapshot& x) {
+  if (!s.acceptable) return false;
+  for (const std::string& w : s.watched) {
+    auto a = x.find(w);
+    if (a == x.end() || !s.acceptable(w, a->second)) return false;
+  }
+  return true;
+}
+
 bool SameWatched(const Scenario& s, const Snapshot& x, const Snapshot& y) {
   for (const std::string& w : s.watched) {
     auto a = x.find(w), b = y.find(w);
@@ -129,7 +139,8 @@ TEST_P(Crash, KilledAnywhereLeavesTheOldFileOrTheNew) {
       RunResult again = test::RunBinary(spec);
       EXPECT_EQ(again.exitCode, 0) << where << ": run after the kill\n" << again.out;
       Snapshot then = TakeSnapshot(b.dir());
-      EXPECT_TRUE(SameWatched(s, after, then)) << where << ": the run after the kill did not finish";
+      EXPECT_TRUE(SameWatched(s, after, then) || AcceptedWatched(s, then))
+          << where << ": the run after the kill did not finish";
       for (const auto& [rel, bytes] : then) {
         if (IsRewriteTemporary(rel)) {
           EXPECT_TRUE(now.count(rel)) << where << ": new temporary " << rel;

@@ -296,6 +296,54 @@ std::vector<Scenario> CrashScenarios() {
   }
   {
     Scenario s;
+    s.name = "MessagePost";
+    s.build = [](const Board& b) {
+      b.MakeDir("MSG");
+      b.WriteBytes("QOVMESS3.CNF", "HOSTMAIN: " + b.dir() + "\r\nHOSTMESS: " + b.Path("MSG") +
+                                       "\r\nSYSOP: JOHN SMITH\r\nVERSION: 3.1\r\n");
+      b.WriteBytes("USER.HST", UserRecordBytes("ANN LEE", 1, 950101));
+      std::string index;
+      for (unsigned i = 1; i <= 3; ++i) {
+        index += HeaderBytes(i, 950101, "FRED BLOGGS");
+        b.WriteBytes("MSG/" + std::to_string(i) + ".MSG", "text\r\n");
+      }
+      b.WriteBytes("MESSAGE.IDX", index);
+    };
+    s.run = Spec("qovread3", {"FANN", "LLEE"}, "W\rALL\rHello\rnew text\r/\rS\rQ\r");
+    s.watched = {"MESSAGE.IDX"};
+    // A new header carries the clock's time, and a post run again after a
+    // kill takes the next text number (the killed one may have left its
+    // text, which no later message reuses): any index of the old headers
+    // and one new whole one is a finished post.
+    s.acceptable = [](const std::string&, const std::string& index) {
+      std::string old;
+      for (unsigned i = 1; i <= 3; ++i) old += HeaderBytes(i, 950101, "FRED BLOGGS");
+      return index.size() == old.size() + 142 && index.compare(0, old.size(), old) == 0 &&
+             index.compare(old.size() + 12, 8, std::string("ANN LEE\0", 8)) == 0;
+    };
+    s.scratch = {"MSG/"};
+    s.repeatable = false;
+    s.smallPoints = 40;
+    s.fullDiskMessage = "SYSTEM ERROR: Unable to write ";
+    // The old headers as they were, then no new one or one with its whole
+    // text.
+    s.check = [](const Board& b) -> std::string {
+      std::string index = b.Read("MESSAGE.IDX");
+      std::string old;
+      for (unsigned i = 1; i <= 3; ++i) old += HeaderBytes(i, 950101, "FRED BLOGGS");
+      if (index.compare(0, old.size(), old) != 0) return "an old header changed";
+      if (index.size() == old.size()) return "";
+      if (index.size() != old.size() + 142) return "not one whole new header";
+      unsigned text = static_cast<unsigned char>(index[old.size()]) |
+                      static_cast<unsigned char>(index[old.size() + 1]) << 8;
+      if (text < 4 || b.Read("MSG/" + std::to_string(text) + ".MSG") != "new text\r\n")
+        return "the new header is there without its whole text";
+      return "";
+    };
+    list.push_back(s);
+  }
+  {
+    Scenario s;
     s.name = "FileListSave";
     const int files = Size(150, 5000);
     s.build = [files](const Board& b) {
