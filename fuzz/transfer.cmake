@@ -1,0 +1,1 @@
+qov_fuzz_target(fuzz_transfer_names SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/transfer_names_fuzz.cpp LIBS qov_transfer_core)
