@@ -294,8 +294,9 @@ TEST(Qovnode, ABoardOfHundredsOfNodesGivesTheLowestFreeOne) {
   nb.b.MakeDir("NODES");
   std::vector<int> held;
   for (int n = 1; n <= 600; ++n) {
-    int fd = ::open(nb.b.Path("NODES/NODE" + std::to_string(n) + ".LCK").c_str(),
-                    O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    std::string name = "NODES/NODE" + std::to_string(n) + ".LCK";
+    nb.b.WriteBytes(name, "");  // the board's user's, as the front door makes them
+    int fd = ::open(nb.b.Path(name).c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     // The board's, as the node's own lock files are.
     if (geteuid() == 0) ASSERT_EQ(fchown(fd, kBoardUid, kBoardGid), 0);
