@@ -458,6 +458,8 @@ bool StartUp(Door& d, const rt::DoorStartValues& start) {
   for (const OpenArea& a : d.areas)
     for (const Shown& s : VisibleMessages(d, a)) waiting += ToReader(d, s.header) && !s.header.received;
   Say("You have " + std::to_string(waiting) + " new messages to you");
+  // MY: the notice alone, for a menu's log-on entry.
+  if (d.caller.mailbagMode) return false;
   EnterArea(d, startHere);
   return true;
 }

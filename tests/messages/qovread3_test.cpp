@@ -16,10 +16,11 @@ class ReadTest : public MessTest {
  protected:
   // Runs the door as the caller "first last" with the lines typed.
   RunResult Door(const std::string& first, const std::string& last, const std::string& keys,
-                 const std::string& fakeTime = "") {
+                 const std::string& fakeTime = "", const std::string& word = "") {
     RunSpec run;
     run.program = "qovread3";
     run.args = {"F" + first, "L" + last};
+    if (!word.empty()) run.args.push_back(word);
     run.input = keys;
     run.env = {{"PATH", "/usr/bin:/bin"}};
     run.fakeTime = fakeTime;
@@ -76,6 +77,11 @@ TEST_F(ReadTest, NewMessagesAndPointersAreEachCallersOwnAndOnlyTheAddresseeMarks
   EXPECT_TRUE(Has(bob.out, "3 messages, 3 new"));
   EXPECT_TRUE(Has(bob.out, "text 9"));
   EXPECT_FALSE(ReadIndex()[1].received);  // read by somebody else
+
+  // The log-on notice alone: the count, nothing read.
+  RunResult notice = Door("ANN", "LEE", "", "", "MY");
+  EXPECT_EQ(notice.out, "\r\nQOVREAD3 v3.56\r\nYou have 1 new messages to you\r\n");
+  EXPECT_FALSE(board.Exists("LASTREAD.QOV") && Has(board.Read("LASTREAD.QOV"), "ANN"));
 
   RunResult ann = Door("ANN", "LEE", "\r\rQ\r");
   EXPECT_TRUE(Has(ann.out, "You have 1 new messages to you")) << ann.out;
