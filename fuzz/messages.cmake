@@ -6,3 +6,5 @@ qov_fuzz_target(fuzz_message_header SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/message_
                 LIBS qov_message_base)
 qov_fuzz_target(fuzz_purge_date SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/purge_date_fuzz.cpp
                 LIBS qov_message_base)
+qov_fuzz_target(fuzz_last_read SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/last_read_fuzz.cpp
+                LIBS qov_message_base)

@@ -40,15 +40,14 @@ std::optional<Pointer> ParsePointer(std::string_view line) {
 // can reach the file.
 std::string Field(std::string_view text) { return Upper(pf::InertText(text)); }
 
-std::vector<Pointer> ReadPointers(const std::string& path) {
+std::vector<Pointer> ParsePointers(std::string_view bytes) {
   std::vector<Pointer> out;
-  pf::LineReader reader(path, kLine);
-  if (!reader.isOpen()) return out;
-  std::string line;
-  while (reader.Next(line))
+  for (const std::string& line : pf::SplitLines(bytes, kLine))
     if (std::optional<Pointer> p = ParsePointer(line)) out.push_back(std::move(*p));
   return out;
 }
+
+std::string FileBytes(const std::string& path) { return pf::ReadWholeFile(path).value_or(""); }
 
 }  // namespace
 
@@ -56,36 +55,47 @@ std::string LastReadPath(std::string_view hostMainDirectory) {
   return JoinPath(hostMainDirectory, "LASTREAD.QOV");
 }
 
-std::uint16_t ReadLastRead(std::string_view hostMainDirectory, std::string_view caller,
-                           std::string_view areaKey) {
+std::uint16_t LastReadIn(std::string_view fileBytes, std::string_view caller,
+                         std::string_view areaKey) {
   std::string name = Field(caller), area = Field(areaKey);
   std::uint16_t best = 0;
-  for (const Pointer& p : ReadPointers(LastReadPath(hostMainDirectory)))
+  for (const Pointer& p : ParsePointers(fileBytes))
     if (p.caller == name && p.area == area && p.number > best) best = p.number;
   return best;
+}
+
+std::string RaisedLastRead(std::string_view fileBytes, std::string_view caller,
+                           std::string_view areaKey, std::uint16_t textNumber) {
+  std::string name = Field(caller), area = Field(areaKey);
+  std::string bytes;
+  bool found = false;
+  for (Pointer& p : ParsePointers(fileBytes)) {
+    if (p.caller == name && p.area == area) {
+      if (found) continue;  // one line per caller and area
+      found = true;
+      if (p.number < textNumber) p.number = textNumber;
+    }
+    bytes += Field(p.caller) + "\t" + Field(p.area) + "\t" + std::to_string(p.number) + "\r\n";
+  }
+  if (!found) bytes += name + "\t" + area + "\t" + std::to_string(textNumber) + "\r\n";
+  return bytes;
+}
+
+std::uint16_t ReadLastRead(std::string_view hostMainDirectory, std::string_view caller,
+                           std::string_view areaKey) {
+  return LastReadIn(FileBytes(LastReadPath(hostMainDirectory)), caller, areaKey);
 }
 
 bool RaiseLastRead(std::string_view hostMainDirectory, std::string_view caller,
                    std::string_view areaKey, std::uint16_t textNumber) {
   std::string path = LastReadPath(hostMainDirectory);
-  std::string name = Field(caller), area = Field(areaKey);
   pf::FileLock lock = pf::FileLock::Take(path);
   if (!lock) return false;
-  std::vector<Pointer> pointers = ReadPointers(path);
-  std::string bytes;
-  bool found = false;
-  for (Pointer& p : pointers) {
-    if (p.caller == name && p.area == area) {
-      if (found) continue;  // one line per caller and area
-      found = true;
-      if (p.number >= textNumber) return true;
-      p.number = textNumber;
-    }
-    bytes += p.caller + "\t" + p.area + "\t" + std::to_string(p.number) + "\r\n";
-  }
-  if (!found) bytes += name + "\t" + area + "\t" + std::to_string(textNumber) + "\r\n";
+  std::string old = FileBytes(path);
+  if (LastReadIn(old, caller, areaKey) >= textNumber) return true;
   pf::ReplaceFile replacement(path);
-  return replacement.isOpen() && replacement.Write(bytes) && replacement.Commit();
+  return replacement.isOpen() && replacement.Write(RaisedLastRead(old, caller, areaKey, textNumber)) &&
+         replacement.Commit();
 }
 
 }  // namespace qov::messages

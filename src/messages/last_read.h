@@ -18,6 +18,13 @@ namespace qov::messages {
 
 std::string LastReadPath(std::string_view hostMainDirectory);
 
+// The same two operations on the file's bytes: the caller's pointer, and
+// the whole new file with it raised.
+std::uint16_t LastReadIn(std::string_view fileBytes, std::string_view caller,
+                         std::string_view areaKey);
+std::string RaisedLastRead(std::string_view fileBytes, std::string_view caller,
+                           std::string_view areaKey, std::uint16_t textNumber);
+
 // The caller's pointer in the area; 0 when he has none.
 std::uint16_t ReadLastRead(std::string_view hostMainDirectory, std::string_view caller,
                            std::string_view areaKey);

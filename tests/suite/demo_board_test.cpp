@@ -84,6 +84,39 @@ TEST_F(DemoBoard, NewMailComesBeforeAllMessages) {
   EXPECT_LT(newMail, all);
 }
 
+// The message door from the main menu's entry: John has mail, reads it,
+// answers it and writes to everybody; Mary, on another node, reads the
+// post; both are in the base the sysop's tool keeps.
+TEST_F(DemoBoard, CallersReadAnswerAndPostMessages) {
+  auto door = [&](const std::string& first, const std::string& last, const std::string& keys) {
+    RunSpec spec;
+    spec.program = "qovread3";
+    spec.args = {"F" + first, "L" + last};
+    spec.cwd = "demo/BBS/DOORS";
+    spec.env = {{"QOV_DRIVES", "C=" + scratch.Path("demo")}};
+    spec.input = keys;
+    RunResult r = scratch.Run(spec);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    return r.out;
+  };
+  std::string menu = scratch.Read("demo/BBS/QOVENTR3.MNU");
+  EXPECT_NE(menu.find("D;R;Read and write messages;DOORS\\QOVREAD3.EXE "), std::string::npos);
+  std::string john = door("JOHN", "SMITH",
+                          "\r\r\rR\rN\rSee you at eight.\r/\rS\r"
+                          "W\rALL\rHarbour party\rAll welcome on Friday.\r/\rS\rQ\r");
+  EXPECT_NE(john.find("You have 2 new messages to you"), std::string::npos) << john;
+  EXPECT_NE(john.find("fancy a game of chess tonight?"), std::string::npos) << john;
+  EXPECT_EQ(john.find("SYSTEM ERROR"), std::string::npos) << john;
+  std::string mary = door("MARY", "JONES", "\r\r\r\r\r\rQ\r");
+  EXPECT_NE(mary.find("All welcome on Friday."), std::string::npos) << mary;
+  EXPECT_NE(mary.find("See you at eight."), std::string::npos) << mary;
+  std::string index = scratch.Read("demo/BBS/MAIL/GENERAL/MESSAGE.IDX");
+  ASSERT_EQ(index.size(), 6u * 142);
+  EXPECT_EQ(index[2 * 142 + 136], 1) << "the chess message is received";
+  EXPECT_EQ(index.substr(4 * 142 + 53, 10), std::string("PETER PAN\0", 10));
+  EXPECT_EQ(index.substr(5 * 142 + 94, 14), std::string("Harbour party\0", 14));
+}
+
 }  // namespace
 
 namespace {
