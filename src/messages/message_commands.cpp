@@ -42,7 +42,11 @@ Move KillMessage(Tool& tool) {
   }
   bool only = b.index.Count() == 1;
   // The header goes first; its text only once no record points at it.
-  if (!present || !(only ? b.index.Empty() : b.index.RemoveIndexSlot(b.offset))) {
+  bool removed = present && (only ? b.index.Empty() : b.index.RemoveIndexSlot(b.offset));
+  // Callers wait for the lock: it is never held while the sysop reads a
+  // notice.
+  lock.Release();
+  if (!removed) {
     // A full disk or a read-only index: the message stays, and the sysop
     // knows it.
     FailureNotice(tool, "Unable to remove the message. Press any key.",
@@ -50,7 +54,6 @@ Move KillMessage(Tool& tool) {
     return nextMessage();
   }
   b.changed = false;
-  lock.Release();
   // A text that cannot be erased only takes room: no header uses it now,
   // and the next date purge clears it.
   (void)pf::EraseFile(text);

@@ -199,6 +199,18 @@ std::vector<Prompt> Prompts() {
   p.push_back(P("MessageEditor", MessageBoard, {"qovmess3", "/A"}, "E", "EDITING"));
   p.push_back(P("MessageDatePurge", MessageBoard, {"qovmess3", "/D01/01/90"}, "",
                "Kill all messages before", true));
+  // The callers' message door: its command line, a long text's More
+  // prompt and the line editor of a new message.
+  auto longText = [](const Board& b) {
+    MessageBoard(b);
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += "line " + std::to_string(i) + "\r\n";
+    b.WriteBytes("MSG/1.MSG", text);
+  };
+  const std::vector<std::string> fred = {"qovread3", "FFRED", "LBLOGGS"};
+  p.push_back(P("ReaderCommand", MessageBoard, fred, "", "[Q]uit: "));
+  p.push_back(P("ReaderMore", longText, fred, "1\r", "More? Y/N"));
+  p.push_back(P("ReaderEditor", MessageBoard, fred, "W\rALL\rHello\r", "  1: "));
   // The file list compiler.
   p.push_back(P("ListEditor", ListBoard, {"qovfinf3", "AREA"}, "", "Total Files :", true));
   p.push_back(P("ListFind", ListBoard, {"qovfinf3", "AREA"}, "F", "Enter Name to find", true));
