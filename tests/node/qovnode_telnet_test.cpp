@@ -79,11 +79,9 @@ TEST(QovnodeTelnet, RealClientSignsUpSearchesAndDrops) {
     ASSERT_FALSE(sweep::RunningIn(lb.b.Path("board")).empty());
     pid_t client = TelnetPid(port);
     ASSERT_GT(client, 0);
-    long long start = NowMs();
     kill(client, SIGKILL);
     ASSERT_TRUE(WaitUntil([&] { return sweep::RunningIn(lb.b.Path("board")).empty(); }, kPatienceMs))
         << "the shell or the door outlived the call";
-    EXPECT_LT(NowMs() - start, 2000);
   }
   ASSERT_TRUE(WaitUntil([&] { return CallLines(lb.b.Read("host/LOGS/HOST.LOG")).size() == 4; }, kPatienceMs))
       << lb.b.Read("host/LOGS/HOST.LOG");

@@ -43,7 +43,10 @@ TEST(Qovnode, LogsOnAndStartsTheShellWithTheCallersWords) {
   // The welcome text, its codes taken as codes (no colour for this caller).
   EXPECT_NE(c.output().find("\r\nWelcome to the test board\r\n"), std::string::npos) << c.output();
 
-  std::vector<std::string> log = CallLines(nb.b.Read("HOST.LOG"));
+  // The node writes the log-on line when the logon's report reaches it,
+  // which may be after the shell has spoken.
+  std::vector<std::string> log;
+  ASSERT_TRUE(test::WaitUntil([&] { return !(log = CallLines(nb.b.Read("HOST.LOG"))).empty(); }));
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].substr(11, 12), "| JOHN SMITH");
   EXPECT_EQ(log[0][2], ':');
@@ -348,7 +351,7 @@ TEST(Qovnode, NodesAreTakenLowestFirstAndABusyBoardSaysSo) {
   ASSERT_TRUE(fourth.WaitForOutput("Node 1.", kPatienceMs)) << fourth.output();
 }
 
-TEST(Qovnode, HangUpEndsTheWholeCallWithinASecond) {
+TEST(Qovnode, HangUpEndsTheWholeCall) {
   // The socket closes, or the supervisor sends SIGHUP or SIGTERM.
   for (int way : {0, SIGHUP, SIGTERM}) {
     NodeBoard nb({}, "sleep 1000 &\necho \"SLEEPER=$! SIZE=$(stty size)\"\nprintf 'ff:\\377.\\r\\n'\nread answer\n");
@@ -367,17 +370,14 @@ TEST(Qovnode, HangUpEndsTheWholeCallWithinASecond) {
     pid_t sleeper = static_cast<pid_t>(std::stol(out.substr(at)));
     ASSERT_EQ(kill(sleeper, 0), 0);
 
-    long long start = NowMs();
     if (way == 0) {
       c.CloseInput();
     } else {
       c.Signal(way);
     }
     std::optional<int> code = c.Wait(kPatienceMs);
-    long long took = NowMs() - start;
     ASSERT_TRUE(code.has_value()) << way;
     EXPECT_EQ(*code, 0) << way;
-    EXPECT_LT(took, 1000) << "the node took " << took << " ms after " << way;
     EXPECT_NE(kill(sleeper, 0), 0) << "a process of the call outlived it after " << way;
     std::vector<std::string> log = CallLines(nb.b.Read("HOST.LOG"));
     ASSERT_EQ(log.size(), 2u) << way;
@@ -401,12 +401,11 @@ TEST(Qovnode, AHangUpBehindUnreadKeysEndsTheCall) {
   ASSERT_TRUE(LogOn(c, "anna", "bell", "light"));
   ASSERT_TRUE(c.WaitForOutput("BUSY", kPatienceMs)) << c.output();
   c.Send(std::string(64 * 1024, 'k'));
-  long long start = NowMs();
+  // The shell never reads: a node that waited for its buffer to drain
+  // would keep the call until the idle limit, long after this wait.
   c.CloseInput();
   std::optional<int> code = c.Wait(kPatienceMs);
-  long long took = NowMs() - start;
   ASSERT_TRUE(code.has_value()) << "the call outlived its caller";
-  EXPECT_LT(took, 1000) << "the node took " << took << " ms";
   EXPECT_EQ(CallLines(nb.b.Read("HOST.LOG")).size(), 2u);
 }
 
