@@ -1,5 +1,6 @@
 #include "messages/last_read.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,9 @@ namespace pf = qov::platform;
 
 namespace {
 
+// A field is cut to the width of an area's path, so that a whole line
+// always fits the line reader.
+constexpr std::size_t kField = 127;
 constexpr std::size_t kLine = 300;
 
 struct Pointer {
@@ -38,7 +42,9 @@ std::optional<Pointer> ParsePointer(std::string_view line) {
 
 // A name or key as it is kept: no control byte (the separator above all)
 // can reach the file.
-std::string Field(std::string_view text) { return Upper(pf::InertText(text)); }
+std::string Field(std::string_view text) {
+  return Upper(pf::InertText(text.substr(0, kField)));
+}
 
 std::vector<Pointer> ParsePointers(std::string_view bytes) {
   std::vector<Pointer> out;
@@ -67,13 +73,15 @@ std::uint16_t LastReadIn(std::string_view fileBytes, std::string_view caller,
 std::string RaisedLastRead(std::string_view fileBytes, std::string_view caller,
                            std::string_view areaKey, std::uint16_t textNumber) {
   std::string name = Field(caller), area = Field(areaKey);
+  // Of two lines for the caller and area (an edited file), the higher counts.
+  std::uint16_t raised = std::max(LastReadIn(fileBytes, caller, areaKey), textNumber);
   std::string bytes;
   bool found = false;
   for (Pointer& p : ParsePointers(fileBytes)) {
     if (p.caller == name && p.area == area) {
       if (found) continue;  // one line per caller and area
       found = true;
-      if (p.number < textNumber) p.number = textNumber;
+      p.number = raised;
     }
     bytes += Field(p.caller) + "\t" + Field(p.area) + "\t" + std::to_string(p.number) + "\r\n";
   }
