@@ -19,11 +19,7 @@ runtime::ConfigRules FinderConfigRules(FinderConfig& config, bool expertMode) {
   runtime::ConfigRules rules;
   rules.fileName = kConfigName;
   rules.hostMainDir = &config.hostMainDir;
-  auto prompt = [&](const char* key) {
-    return runtime::TextKey(key, &config.commandPrompt, kPromptWidth);
-  };
-  rules.keys.push_back(expertMode ? runtime::IgnoredKey("MENU:") : prompt("MENU:"));
-  rules.keys.push_back(expertMode ? prompt("XMENU:") : runtime::IgnoredKey("XMENU:"));
+  runtime::AddCommandPromptKeys(rules, &config.commandPrompt, kPromptWidth, expertMode);
   rules.keys.push_back(runtime::DirectoryKey("HOSTMAIN:", &config.hostMainDir, kNameWidth));
   rules.keys.push_back(runtime::TextKey("AREA:", &config.areaLabel, kPromptWidth));
   rules.keys.push_back(runtime::TextKey("MORE:", &config.morePrompt, kPromptWidth));

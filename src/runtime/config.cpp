@@ -88,6 +88,11 @@ ConfigKey IgnoredKey(std::string key) {
   return {std::move(key), [](std::string_view) { return ConfigStep::Continue; }};
 }
 
+void AddCommandPromptKeys(ConfigRules& rules, std::string* prompt, std::size_t width, bool expertMode) {
+  rules.keys.push_back(expertMode ? IgnoredKey("MENU:") : TextKey("MENU:", prompt, width));
+  rules.keys.push_back(expertMode ? TextKey("XMENU:", prompt, width) : IgnoredKey("XMENU:"));
+}
+
 bool ReadConfigText(std::string_view bytes, const ConfigRules& rules) {
   std::vector<std::string> lines = platform::SplitLines(bytes, kLineSize);
   std::size_t k = 0;

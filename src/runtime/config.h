@@ -50,6 +50,12 @@ struct ConfigRules {
   std::string* hostMainDir = nullptr;
 };
 
+// The doors' two command prompts: "MENU:" for callers who want the menu
+// shown, "XMENU:" for experts; the line of the other mode is accepted and
+// ignored.
+void AddCommandPromptKeys(ConfigRules& rules, std::string* prompt, std::size_t width, bool expertMode);
+
+
 // A line's value: the text after its first colon, trimmed of blanks.
 std::string ConfigValue(std::string_view line);
 

@@ -1,5 +1,8 @@
 #include "transfer/transfer_config.h"
 
+#include <optional>
+
+#include "platform/decimal.h"
 #include "platform/dos_path.h"
 
 namespace qov::transfer {
@@ -13,13 +16,9 @@ constexpr std::size_t kMaxCdRoots = 10;
 template <typename T>
 runtime::ConfigKey NumberKey(std::string key, T* value, std::uint64_t unit) {
   return {std::move(key), [value, unit](std::string_view text) {
-            if (text.empty() || text.size() > 12) return runtime::ConfigStep::Invalid;
-            std::uint64_t n = 0;
-            for (char c : text) {
-              if (c < '0' || c > '9') return runtime::ConfigStep::Invalid;
-              n = n * 10 + static_cast<unsigned>(c - '0');
-            }
-            *value = static_cast<T>(n * unit);
+            std::optional<std::uint64_t> n = platform::ParseDecimal(text, 999'999'999'999);
+            if (!n) return runtime::ConfigStep::Invalid;
+            *value = static_cast<T>(*n * unit);
             return runtime::ConfigStep::Continue;
           }};
 }
@@ -36,11 +35,7 @@ runtime::ConfigRules TransferConfigRules(TransferConfig& config, bool expertMode
   runtime::ConfigRules rules;
   rules.fileName = kConfigName;
   rules.hostMainDir = &config.hostMainDir;
-  auto prompt = [&](const char* key) {
-    return runtime::TextKey(key, &config.commandPrompt, kPromptWidth);
-  };
-  rules.keys.push_back(expertMode ? runtime::IgnoredKey("MENU:") : prompt("MENU:"));
-  rules.keys.push_back(expertMode ? prompt("XMENU:") : runtime::IgnoredKey("XMENU:"));
+  runtime::AddCommandPromptKeys(rules, &config.commandPrompt, kPromptWidth, expertMode);
   rules.keys.push_back(runtime::DirectoryKey("HOSTMAIN:", &config.hostMainDir, kNameWidth));
   rules.keys.push_back(runtime::DirectoryKey("LOGDIR:", &config.logDir, kNameWidth));
   rules.keys.push_back(NumberKey("UPLOAD:", &config.uploadArea, 1));

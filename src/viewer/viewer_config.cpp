@@ -19,9 +19,7 @@ runtime::ConfigRules ViewerConfigRules(ViewerConfig& config, bool expertMode) {
   runtime::ConfigRules rules;
   rules.fileName = kConfigName;
   rules.hostMainDir = &config.hostMainDir;
-  auto prompt = [&](const char* key) { return TextKey(key, &config.commandPrompt, kPromptWidth); };
-  rules.keys.push_back(expertMode ? runtime::IgnoredKey("MENU:") : prompt("MENU:"));
-  rules.keys.push_back(expertMode ? prompt("XMENU:") : runtime::IgnoredKey("XMENU:"));
+  runtime::AddCommandPromptKeys(rules, &config.commandPrompt, kPromptWidth, expertMode);
   rules.keys.push_back(runtime::DirectoryKey("HOSTMAIN:", &config.hostMainDir, kNameWidth));
   rules.keys.push_back(TextKey("HEAD:", &config.heading, kPromptWidth));
   rules.keys.push_back({"VERT:", [&config](std::string_view value) {
