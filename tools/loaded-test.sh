@@ -5,30 +5,32 @@
 # each with --repeat until-fail:3. A test that fails here fails on a small
 # loaded CI machine too.
 #
-# Usage: tools/loaded-test.sh [-n RUNS] [-l build|burn] [-j JOBS] [-s] [BUILD_DIR]
+# Usage: tools/loaded-test.sh [-n RUNS] [-l build|burn] [-j JOBS] [-c CORES] [-s] [BUILD_DIR]
 #   -n RUNS   whole-suite runs (default 5)
 #   -l LOAD   build: a parallel compile of the tree in a scratch build
 #             directory, over and over (default); burn: two busy loops
 #   -j JOBS   tests run at once (default 2)
+#   -c CORES  the two cores to pin to (default 0,1), so that several series
+#             can run at once on one machine, each on cores of its own
 #   BUILD_DIR a configured build directory (default build); everything in
 #             it, the tests included, is built first
 # Prints one line per run (pass or fail, failures, seconds) and ends with
 # exit code 1 when any run failed.
 set -u
 top=$(cd "$(dirname "$0")/.." && pwd)
-runs=5 load=build jobs=2 sweep=
-while getopts n:l:j:s opt; do
+runs=5 load=build jobs=2 sweep= cores=0,1
+while getopts n:l:j:c:s opt; do
   case $opt in
     n) runs=$OPTARG ;;
     l) load=$OPTARG ;;
     j) jobs=$OPTARG ;;
+    c) cores=$OPTARG ;;
     s) sweep=1 ;;
-    *) sed -n '8,17p' "$0" >&2; exit 2 ;;
+    *) sed -n '8,19p' "$0" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
 build=$(cd "${1:-$top/build}" && pwd) || exit 2
-cores=0,1
 work=$(mktemp -d)
 loader=
 
@@ -90,9 +92,9 @@ if [ -n "$sweep" ]; then
       failed=1
       echo "sweep $i of $runs: FAILED in $(($(date +%s) - t0)) s"
       grep -A 30 '^FAILED' "$work/sweep.log"
-      cp "$work/sweep.log" "$build/loaded-sweep-$i.log"
+      cp "$work/sweep.log" "$build/loaded-sweep-${cores//,/-}-$i.log"
     fi
-    sed -n '/^Figures/,$p' "$work/sweep.log" >"$build/loaded-sweep-$i.figures"
+    sed -n '/^Figures/,$p' "$work/sweep.log" >"$build/loaded-sweep-${cores//,/-}-$i.figures"
   done
   stop_load
   exit "$failed"
