@@ -47,6 +47,7 @@ bool WriteMenusAndTexts(BoardWriter& w) {
                     "D;F;Find a file;DOORS\\QOVFIND3.EXE A%ANSI H%HOTKEY F%FIRST L%LAST V%VER",
                     "D;T;Take files home, bring files in;DOORS\\QOVXFER3.EXE A%ANSI H%HOTKEY F%FIRST L%LAST V%VER",
                     "D;V;View the master file lists;DOORS\\QOVVIEW3.EXE A%ANSI H%HOTKEY",
+                    "D;M;Your mail;DOORS\\QOVREAD3.EXE MY CN F%FIRST L%LAST",
                     "D;R;Read and write messages;DOORS\\QOVREAD3.EXE A%ANSI H%HOTKEY F%FIRST L%LAST",
                     "D;W;Who else is on;DOORS\\WHOISON.BAT",
                     "M;B;Bulletins and more;BULLETIN.MNU",

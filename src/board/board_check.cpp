@@ -162,7 +162,8 @@ void Checker::DoorConfig(const std::string& where, const std::string& program) {
   std::size_t slash = program.find_last_of('/');
   std::string base = Upper(program.substr(slash == std::string::npos ? 0 : slash + 1));
   if (base.size() > 4 && (base.ends_with(".EXE") || base.ends_with(".COM"))) base.resize(base.size() - 4);
-  static const char* const kDoors[] = {"QOVFIND3", "QOVVIEW3", "QOVMESS3", "QOVUSER3"};
+  static const char* const kDoors[] = {"QOVFIND3", "QOVVIEW3", "QOVMESS3", "QOVUSER3",
+                                       "QOVREAD3", "QOVXFER3"};
   bool known = false;
   for (const char* d : kDoors) known = known || base == d;
   if (!known) return;
@@ -171,7 +172,8 @@ void Checker::DoorConfig(const std::string& where, const std::string& program) {
   if (slash == 0) dir = "/";
   if (chdir(dir.c_str()) != 0) return;
   platform::ResetDrives();
-  std::string name = base + ".CNF";
+  // The message door reads the message tool's settings.
+  std::string name = (base == "QOVREAD3" ? std::string("QOVMESS3") : base) + ".CNF";
   std::optional<std::string> path = runtime::FindConfigFile(name);
   if (path && (*path)[0] != '/') path = Join(dir, *path);
   ++report.looked;
@@ -179,9 +181,9 @@ void Checker::DoorConfig(const std::string& where, const std::string& program) {
     Add(where, "missing " + name + " (beside the program or along PATH) of", program);
   } else if (access(platform::ResolvePath(*path).value_or(*path).c_str(), R_OK) != 0) {
     Add(where, "unreadable", *path);
-  } else if (base == "QOVFIND3" || base == "QOVVIEW3") {
+  } else if (base == "QOVFIND3" || base == "QOVVIEW3" || base == "QOVXFER3") {
     KeyedConfig(*path, *path, base == "QOVVIEW3");
-  } else if (base == "QOVMESS3") {
+  } else if (base == "QOVMESS3" || base == "QOVREAD3") {
     MessageConfig(*path, *path);
   } else {
     // The user tool reads only its first line: the host main directory.

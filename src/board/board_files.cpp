@@ -102,6 +102,9 @@ std::vector<BoardFile> BoardFiles(const BoardPlan& plan) {
                         "S;L;The last caller;text/LASTCALL.TXT",
                         "S;E;Today's events;text/EVENTS.TXT;U",
                         "D;F;Find a file;doors/QOVFIND3.EXE A%ANSI H%HOTKEY F%FIRST L%LAST V%VER",
+                        "D;M;Your mail;doors/QOVREAD3.EXE MY CN F%FIRST L%LAST",
+                        "D;R;Read and write messages;doors/QOVREAD3.EXE A%ANSI H%HOTKEY F%FIRST L%LAST",
+                        "D;T;Take files home, bring files in;doors/QOVXFER3.EXE A%ANSI H%HOTKEY F%FIRST L%LAST V%VER",
                         "D;V;View the master file lists;doors/QOVVIEW3.EXE A%ANSI H%HOTKEY",
                         "D;W;Who else is on;doors/whoison.sh",
                         "M;S;^X4Sysop menu;SYSOP.MNU;S",
@@ -157,6 +160,12 @@ std::vector<BoardFile> BoardFiles(const BoardPlan& plan) {
                               "HELP: " + root + "/text/VIEWHELP.TXT",
                               "^X2All files of the board;" + root + "/text/ALLFILES.TXT",
                               "^X2New files;" + root + "/text/NEWFILES.TXT"});
+  // The message door reads the sysop's base with the same settings, from
+  // the doors' directory it runs in; uploads go to the first file area.
+  text("doors/QOVMESS3.CNF", {"HOSTMAIN: " + root, "HOSTMESS: " + root + "/mail/general",
+                              "SYSOP: " + (people ? plan.sysop : std::string("SYSOP")),
+                              "ANSWER: >", "VERSION: KM3"});
+  text("doors/QOVXFER3.CNF", {"HOSTMAIN: " + root, "LOGDIR: " + root + "/logs", "UPLOAD: 1"});
   script("doors/whoison.sh", {"# Who else is on: the nodes in use, for the caller's terminal.",
                               "cd " + root + " && " + plan.bindir + "/qovnode /W | sed 's/$/\\r/'",
                               "printf '\\r\\nPress RETURN for the menu. '", "read answer"});
@@ -185,7 +194,7 @@ std::vector<BoardFile> BoardFiles(const BoardPlan& plan) {
 
   // The programs beside their configuration files.
   if (people) {
-    for (const char* p : {"qovfind3", "qovview3"}) {
+    for (const char* p : {"qovfind3", "qovview3", "qovread3", "qovxfer3"}) {
       f.push_back({std::string("doors/") + p, FileKind::Link, plan.bindir + "/" + p, 0});
     }
     for (const char* p : {"qovmess3", "qovuser3", "qovfinf3"}) {

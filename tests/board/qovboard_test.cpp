@@ -148,7 +148,7 @@ TEST(Qovboard, CheckOfTheNewBoardIsCleanAndNamesWhatGoesMissing) {
   const bool root = geteuid() == 0;  // root reads a file of mode 0
   std::vector<std::string> expected = {
       "QOVENTR3.MNU line 5 (key N): missing file text/NEWS.TXT",
-      "QOVENTR3.MNU line 9 (key V): missing program doors/QOVVIEW3.EXE",
+      "QOVENTR3.MNU line 12 (key V): missing program doors/QOVVIEW3.EXE",
       "FILES.HST line 1 (area Uploads): the area's file list: missing file " +
           b.Path("bbs/files/uploads/XXXXXXXX.XXX"),
       b.Path("bbs/doors/QOVFIND3.CNF") + " HELP:: missing file " + b.Path("bbs/text/FINDHELP.TXT"),
@@ -251,13 +251,14 @@ TEST(Qovboard, EveryMenuEntryOfTheNewBoardRunsWithoutSystemError) {
     }
   }
   EXPECT_EQ(menus.size(), 2u);  // the sysop menu was reached
-  // A search through all areas finds every area's list, and the viewer's
-  // master list is there to search.
+  // A search through all areas finds every area's list, the viewer's
+  // master list is there to search, and the mail notice reads the base.
   const struct {
     const char* keys;
     const char* shown;
   } searches[] = {{"FS*\r", "File Area -  1 Uploads\r\n No matching entries found."},
-                  {"VS1\r*\r", "\r\nUploads\r\n"}};
+                  {"VS1\r*\r", "\r\nUploads\r\n"},
+                  {"M", "You have 0 new messages to you"}};
   for (const auto& s : searches) {
     RunSpec spec;
     spec.program = "qoventr3";
