@@ -57,6 +57,8 @@ TEST(QovnodeTelnet, CallerWritesAnotherReadsAndTheSysopSeesIt) {
     TypeLine(t, "anna bell");
     ASSERT_TRUE(t.WaitFor("Subject:")) << t.Capture();
     TypeLine(t, "Harbour news");
+    ASSERT_TRUE(t.WaitFor("Private message? (Y/N)")) << t.Capture();
+    t.SendText("N");  // the caller's hot keys: one key answers
     ASSERT_TRUE(t.WaitFor("gives the commands")) << t.Capture();
     TypeLine(t, "Boats at noon.");
     TypeLine(t, "/");
