@@ -66,4 +66,15 @@ struct LineBoard {
   std::string node() const { return b.Path("node"); }
 };
 
+// The front door behind socat on a loopback port, a call for every
+// connection, as a supervisor runs it; true once the port listens.
+inline bool ServeOnPort(sweep::Child& host, const LineBoard& lb, int port) {
+  sweep::Child::Options h;
+  h.argv = {"/usr/bin/socat", "TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr,fork",
+            "EXEC:" + BinPath("qovnode")};
+  h.cwd = lb.node();
+  h.env = {{"PATH", "/usr/bin:/bin"}};
+  return host.Start(h) && WaitUntil([&] { return sweep::Listening(port); }, kPatienceMs);
+}
+
 }  // namespace qov::test

@@ -36,13 +36,7 @@ TEST(QovnodeTelnet, RealClientSignsUpSearchesAndDrops) {
   LineBoard lb;
   int port = sweep::FreePort();
   Child host;
-  Child::Options h;
-  h.argv = {"/usr/bin/socat", "TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr,fork",
-            "EXEC:" + BinPath("qovnode")};
-  h.cwd = lb.node();
-  h.env = {{"PATH", "/usr/bin:/bin"}};
-  ASSERT_TRUE(host.Start(h));
-  ASSERT_TRUE(WaitUntil([&] { return sweep::Listening(port); }, kPatienceMs)) << host.output();
+  ASSERT_TRUE(ServeOnPort(host, lb, port)) << host.output();
 
   {
     TmuxSession t("telnet 127.0.0.1 " + std::to_string(port), lb.node());
