@@ -1,7 +1,9 @@
-# QOVATYP3 in convert mode on a large colour-coded file, against cat copying
-# the same file. The file is read line by line, never loaded whole.
-DESCRIPTION="qovatyp3 convert mode, coded text to ANSI file, vs cat"
-GOAL=2
+# QOVATYP3 in convert mode on a large colour-coded file, against a copy of
+# the same bytes through user space: dd reads the coded file in 128 KB blocks
+# and writes as many 128 KB blocks as the converted file has. The file is
+# read line by line, never loaded whole.
+DESCRIPTION="qovatyp3 convert mode, coded text to ANSI file, vs dd bs=128k of its input and output"
+GOAL=1.5
 setup() {
   local mb=50
   [ "$SIZE" = small ] && mb=2
@@ -17,6 +19,11 @@ setup() {
   local copies=$(( mb * 1024 / block_kb + 1 ))
   for ((k = 0; k < copies; k++)); do cat block.txt; done > NEWS.TXT
   rm -f block.txt
+  run_program >/dev/null
+  echo $(( ($(wc -c < OUT.ANS) + 131071) / 131072 )) > OUT.BLOCKS
 }
 run_program() { printf 'OUT.ANS\r' | "$BIN/qovatyp3" NEWS.TXT AE; }
-run_baseline() { cat NEWS.TXT > CAT.OUT; }
+run_baseline() {
+  dd if=NEWS.TXT of=/dev/null bs=128k 2>/dev/null &&
+    dd if=/dev/zero of=DD.OUT bs=128k count="$(cat OUT.BLOCKS)" 2>/dev/null
+}

@@ -36,6 +36,12 @@ PY
     for i in $(seq 1 40); do printf 'ZIP%d.ZIP          12K 01-01-95  Zipped\r\n' "$i"; done
     printf 'CHESS.ZIP         12K 01-01-95  A game of kings\r\n'
   } > files/XXXXXXXX.XXX
+  # A call never runs as root: run as root, the board goes to a user of
+  # its own (a number without an entry in the user database).
+  if [ "$(id -u)" = 0 ]; then
+    chmod 755 .
+    chown -R 4242:4343 .
+  fi
 }
 
 report() {
