@@ -44,17 +44,27 @@ PY
   fi
 }
 
+free_port() {
+  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+# Waits until a loopback port listens.
+wait_listening() {
+  for _ in $(seq 1 100); do
+    grep -q ":$(printf '%04X' "$1") 00000000:0000 0A" /proc/net/tcp && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
 report() {
   command -v socat >/dev/null || { echo "socat is not installed"; return 1; }
   local port pid rc
-  port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  port=$(free_port)
   (cd node && exec socat "TCP-LISTEN:$port,bind=127.0.0.1,reuseaddr,fork,backlog=128" \
      "EXEC:$BIN/qovnode,nofork") 2>/dev/null &
   pid=$!
-  for _ in $(seq 1 100); do
-    grep -q ":$(printf '%04X' "$port") 00000000:0000 0A" /proc/net/tcp && break
-    sleep 0.05
-  done
+  wait_listening "$port"
   python3 "$top/bench/node_calls.py" "$port" "$(calls)" "$pid"
   rc=$?
   kill "$pid" 2>/dev/null

@@ -17,19 +17,6 @@ setup() {
   cc -O2 -o pty_replay "$top/bench/pty_replay.c"
 }
 
-free_port() {
-  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
-
-# Waits until a loopback port listens.
-wait_listening() {
-  for _ in $(seq 1 100); do
-    grep -q ":$(printf '%04X' "$1") 00000000:0000 0A" /proc/net/tcp && return 0
-    sleep 0.05
-  done
-  return 1
-}
-
 report() {
   command -v socat >/dev/null || { echo "socat is not installed"; return 1; }
   local node_port pty_port node_pid pty_pid rc rounds=21 goal=$GOAL
