@@ -14,7 +14,8 @@
 # DESCRIPTION, GOAL (the highest acceptable ratio) and the shell functions
 # setup, run_program and run_baseline (each run from WORK), and optionally
 # prepare (run untimed before every timed run, to restore the data), and
-# PEAK_GOAL_KB (the highest acceptable peak memory on the full data). A
+# PEAK_GOAL_KB (the highest acceptable peak memory on the full data), and
+# MEGABYTES (the data a run moves, for a line of CPU per megabyte). A
 # scenario that measures something other than time defines report instead
 # of run_program and run_baseline: it prints its figures on one line and
 # returns 1 when they miss its goal.
@@ -97,7 +98,7 @@ for file in "$top"/bench/scenarios/*.sh; do
   if [ ${#only[@]} -gt 0 ] && [[ ! " ${only[*]} " == *" $name "* ]]; then continue; fi
   (
     unset -f setup run_program run_baseline prepare report
-    DESCRIPTION=$name GOAL=0 PEAK_GOAL_KB=
+    DESCRIPTION=$name GOAL=0 PEAK_GOAL_KB= MEGABYTES=
     export BIN SIZE
     # shellcheck source=/dev/null
     source "$file"
@@ -115,7 +116,7 @@ for file in "$top"/bench/scenarios/*.sh; do
       [ "$met" = yes ] || exit 2
       exit 0
     fi
-    ratios=() cpus=()
+    ratios=() cpus=() pcpus=() bcpus=()
     for ((r = 0; r < rounds; r++)); do
       read -r p pcpu prc < <(time_it run_program)
       read -r b bcpu brc < <(time_it run_baseline)
@@ -124,6 +125,7 @@ for file in "$top"/bench/scenarios/*.sh; do
       fi
       [ "$b" -gt 0 ] || b=1
       ratios+=("$(awk -v p="$p" -v b="$b" 'BEGIN { printf "%.3f", p / b }')")
+      pcpus+=("$pcpu") bcpus+=("$bcpu")
       cpus+=("$(awk -v p="$pcpu" -v b="$bcpu" 'BEGIN { if (b <= 0) b = 0.001; printf "%.3f", p / b }')")
     done
     med=$(printf '%s\n' "${ratios[@]}" | median)
@@ -148,6 +150,11 @@ for file in "$top"/bench/scenarios/*.sh; do
     fi
     # shellcheck disable=SC2059
     printf "$row" "$name" "$med" "$spread" "$cpu" "$GOAL" "$met" "${peak_small:-?}" "${peak_full:-?}" "$DESCRIPTION"
+    if [ -n "$MEGABYTES" ]; then
+      printf '%20s CPU per MB (median): program %.1f ms, baseline %.1f ms, over %s MB\n' "" \
+        "$(printf '%s\n' "${pcpus[@]}" | median | awk -v m="$MEGABYTES" '{ print $1 * 1000 / m }')" \
+        "$(printf '%s\n' "${bcpus[@]}" | median | awk -v m="$MEGABYTES" '{ print $1 * 1000 / m }')" "$MEGABYTES"
+    fi
     [ "$met" = NO ] && exit 2
     exit 0
   )

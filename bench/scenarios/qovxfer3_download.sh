@@ -1,0 +1,48 @@
+# A download of one file of noise: through the front door on a loopback
+# telnet line to the transfer door, the real rz on the caller's end (the
+# front door's start and the logon included), against the real sz sending
+# the same file straight over a terminal to rz.
+DESCRIPTION="qovxfer3 download by telnet and the front door vs sz over a pty to rz"
+GOAL=2
+
+megabytes() { if [ "$SIZE" = small ]; then echo 1; else echo 64; fi; }
+MEGABYTES=$(megabytes)
+
+setup() {
+  mkdir -p host/LOGS node board/doors files got
+  python3 - <<'PY'
+rec = bytearray(73)
+rec[0:7] = b"LOAD C1"
+rec[41:43] = b"PW"
+rec[58] = 5
+rec[60] = 1  # hot keys
+open("host/USER.HST", "wb").write(bytes(rec))
+PY
+  head -c "$(($(megabytes) << 20))" /dev/urandom > files/NOISE.BIN
+  printf '%s\r\n' "HOSTMAIN: $PWD/host" "LOGDIR: $PWD/host/LOGS" "BOARD: $PWD/board" \
+    "SHELL: $BIN/qoventr3" "NODES: 1" "IDLE: 5" > node/QOVNODE.CNF
+  printf '%s\r\n' "HOSTMAIN:$PWD/host" "HEAD:^X2The Load Board" \
+    'D;T;Transfer files;doors/xfer.sh A%ANSI H%HOTKEY F%FIRST L%LAST' 'X;G;Goodbye' > board/QOVENTR3.MNU
+  printf '#!/bin/sh\nexec %s "$@"\n' "$BIN/qovxfer3" > board/doors/xfer.sh
+  chmod +x board/doors/xfer.sh
+  printf '%s\r\n' "HOSTMAIN: $PWD/host" "LOGDIR: $PWD/host/LOGS" > board/doors/QOVXFER3.CNF
+  printf '%s\r\n' "$PWD/files;0;Files" > host/FILES.HST
+  printf 'NOISE.BIN          1K 01-01-95  Noise\r\n' > files/XXXXXXXX.XXX
+  # A call never runs as root: the board goes to a user of its own.
+  if [ "$(id -u)" = 0 ]; then
+    chmod 755 "$PWD"
+    chown -R nobody: host node board files
+  fi
+}
+
+prepare() { rm -f got/NOISE.BIN; }
+
+run_program() {
+  python3 "$top/bench/xfer_call.py" "$BIN/qovnode" "$WORK/node" "$WORK/got" NOISE.BIN &&
+    cmp -s got/NOISE.BIN files/NOISE.BIN
+}
+
+run_baseline() {
+  (cd got && socat "EXEC:sz --binary $WORK/files/NOISE.BIN,pty,raw,echo=0" "EXEC:rz --binary --overwrite") &&
+    cmp -s got/NOISE.BIN files/NOISE.BIN
+}
