@@ -247,7 +247,9 @@ TEST(Qovboard, EveryMenuEntryOfTheNewBoardRunsWithoutSystemError) {
       EXPECT_EQ(r.out.find("SYSTEM ERROR"), std::string::npos)
           << menus[m].file << " key " << key << "\n" << r.out;
       EXPECT_EQ(r.out.find("Unable to find"), std::string::npos) << menus[m].file << " key " << key;
-      if (key == 'W') EXPECT_NE(r.out.find("No node is in use.\r\n"), std::string::npos) << r.out;
+      if (key == 'W') {
+        EXPECT_NE(r.out.find("No node is in use.\r\n"), std::string::npos) << r.out;
+      }
     }
   }
   EXPECT_EQ(menus.size(), 2u);  // the sysop menu was reached

@@ -302,7 +302,9 @@ TEST(Qovnode, ABoardOfHundredsOfNodesGivesTheLowestFreeOne) {
     int fd = ::open(nb.b.Path(name).c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     // The board's, as the node's own lock files are.
-    if (geteuid() == 0) ASSERT_EQ(fchown(fd, kBoardUid, kBoardGid), 0);
+    if (geteuid() == 0) {
+      ASSERT_EQ(fchown(fd, kBoardUid, kBoardGid), 0);
+    }
     flock l{};
     l.l_type = F_WRLCK;
     l.l_whence = SEEK_SET;
