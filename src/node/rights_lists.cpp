@@ -109,9 +109,8 @@ bool SameName(std::string_view a, std::string_view b) {
   return x == y;
 }
 
-// The message tool takes "SYSOP" for its sysop and his configured name.
-bool SysopGrants(const std::string& configPath, std::string_view name) {
-  if (name.rfind("SYSOP", 0) == 0) return true;
+// The sysop name the message tool's settings give (its default without them).
+std::string ConfiguredSysop(const std::string& configPath) {
   messages::Settings settings;
   if (!configPath.empty()) {
     std::optional<std::vector<std::string>> lines = messages::ReadSettingLines(configPath);
@@ -119,7 +118,12 @@ bool SysopGrants(const std::string& configPath, std::string_view name) {
       if (std::optional<messages::Settings> read = messages::ParseSettings(*lines)) settings = *read;
     }
   }
-  return SameName(settings.sysop, name);
+  return settings.sysop;
+}
+
+// The message tool takes "SYSOP" for its sysop and his configured name.
+bool SysopGrants(std::string_view sysop, std::string_view name) {
+  return name.rfind("SYSOP", 0) == 0 || SameName(sysop, name);
 }
 
 // A program's configuration in a directory or one of its sub-directories
@@ -206,24 +210,36 @@ bool LineGrants(RightsKind kind, std::string_view line, std::string_view name) {
   return false;
 }
 
-std::vector<std::string> ListsNaming(const std::vector<RightsList>& lists, std::string_view name) {
-  std::vector<std::string> out;
+std::vector<std::vector<std::string>> ListsNamingEach(const std::vector<RightsList>& lists,
+                                                      const std::vector<std::string>& names) {
+  std::vector<std::vector<std::string>> out(names.size());
   for (const RightsList& l : lists) {
+    // Each list is read once for all the names.
+    std::vector<bool> named(names.size(), false);
     if (l.kind == RightsKind::MessageSysop) {
-      if (SysopGrants(l.path, name)) out.push_back(l.path.empty() ? std::string(messages::kConfigName) : l.path);
-      continue;
-    }
-    platform::LineReader reader(l.path, kListLineWidth);
-    if (!reader.isOpen()) continue;
-    std::string line;
-    while (reader.Next(line)) {
-      if (LineGrants(l.kind, line, name)) {
-        out.push_back(l.path);
-        break;
+      std::string sysop = ConfiguredSysop(l.path);
+      for (std::size_t i = 0; i < names.size(); ++i) named[i] = SysopGrants(sysop, names[i]);
+    } else {
+      platform::LineReader reader(l.path, kListLineWidth);
+      if (!reader.isOpen()) continue;
+      std::string line;
+      while (reader.Next(line)) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+          if (!named[i] && LineGrants(l.kind, line, names[i])) named[i] = true;
+        }
       }
+    }
+    const std::string shown =
+        l.kind == RightsKind::MessageSysop && l.path.empty() ? std::string(messages::kConfigName) : l.path;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (named[i]) out[i].push_back(shown);
     }
   }
   return out;
+}
+
+std::vector<std::string> ListsNaming(const std::vector<RightsList>& lists, std::string_view name) {
+  return ListsNamingEach(lists, {std::string(name)}).front();
 }
 
 std::string PurgedLine(const platform::Date& day, std::string_view name) {

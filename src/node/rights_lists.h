@@ -41,6 +41,10 @@ bool LineGrants(RightsKind kind, std::string_view line, std::string_view name);
 
 // The lists that grant something to the name.
 std::vector<std::string> ListsNaming(const std::vector<RightsList>& lists, std::string_view name);
+// The same for many names, each list read once: the lists of names[i] in
+// place i.
+std::vector<std::vector<std::string>> ListsNamingEach(const std::vector<RightsList>& lists,
+                                                      const std::vector<std::string>& names);
 
 // The quarantine of purged names: one line per removed user, the day of
 // the purge and the name ("2026-12-26 JOHN SMITH").

@@ -73,11 +73,11 @@ users::PurgeFollowUp FollowUp(const std::string& hostMainDir, const platform::Da
       lines.push_back("Unable to write " + places.hostMainDir + std::string(node::kPurgedFile) +
                       ": the removed names are open to sign-ups again.");
     }
-    std::vector<node::RightsList> lists = node::FindRightsLists(places);
-    for (const std::string& n : trimmed) {
-      for (const std::string& list : node::ListsNaming(lists, platform::AsciiUpper(n))) {
-        lines.push_back(n + " is still named in " + list);
-      }
+    std::vector<std::string> upper;
+    for (const std::string& n : trimmed) upper.push_back(platform::AsciiUpper(n));
+    std::vector<std::vector<std::string>> named = node::ListsNamingEach(node::FindRightsLists(places), upper);
+    for (std::size_t i = 0; i < trimmed.size(); ++i) {
+      for (const std::string& list : named[i]) lines.push_back(trimmed[i] + " is still named in " + list);
     }
     return lines;
   };
