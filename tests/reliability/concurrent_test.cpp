@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "harness/screen_dump.h"
+#include "platform/file_lock.h"
 #include "reliability/sweep_scenarios.h"
 #include "reliability/sweep_support.h"
 
@@ -110,6 +112,56 @@ TEST(Concurrent, SixteenNodesLogErrorsAtOnce) {
   }
   ReportFigure("concurrent", "SYSTEM.ERR", std::to_string(kNodes) + " nodes x " +
                                                std::to_string(Size(1, 10)) + " rounds, every line whole");
+}
+
+// Sixteen nodes end their calls at once, each with a call log of its own
+// and one bulletin for all: every run counts its own caller, so the caller
+// number rises by exactly sixteen, and the bulletin and the counter line
+// name the same last caller. The runs are held at the bulletin's lock
+// until all sixteen wait there.
+TEST(Concurrent, SixteenBulletinRunsCountEveryCallOnce) {
+  for (int round = 0; round < Size(1, 10); ++round) {
+    Board b;
+    b.MakeDir("OUT");
+    b.WriteText("OUT/QOVLAST3.CNF", {"Caller %CALLERNUM was %FIRST %LAST", "NC:100    NOBODY YET 00:00"});
+    std::vector<Child> runs(kNodes);
+    {
+      platform::FileLock held = platform::FileLock::Take(b.Path("OUT/LASTCALL.TXT"));
+      ASSERT_TRUE(held);
+      for (int i = 0; i < kNodes; ++i) {
+        std::string dir = "LOG" + Letter(i);
+        b.MakeDir(dir);
+        b.WriteBytes(dir + "/HOST.LOG", HostLog("14:" + std::to_string(10 + i) + " 31/05", "CALLER " + Letter(i)));
+        ASSERT_TRUE(runs[i].Start(Options(b, {"qovlast3", dir, "OUT"})));
+      }
+      // Each run waits for the lock (a blocked request in /proc/locks) or,
+      // were there no lock, has already ended.
+      for (int i = 0; i < kNodes; ++i) {
+        const std::string waiting = "-> FLOCK";
+        const std::string pid = " " + std::to_string(runs[i].pid()) + " ";
+        ASSERT_TRUE(test::WaitUntil([&] {
+          if (!runs[i].running()) return true;
+          std::istringstream locks(test::ReadProcFile("/proc/locks"));
+          for (std::string line; std::getline(locks, line);) {
+            if (line.find(waiting) != std::string::npos && line.find(pid) != std::string::npos) return true;
+          }
+          return false;
+        })) << "run " << i << " never reached the lock";
+      }
+    }
+    for (int i = 0; i < kNodes; ++i) EXPECT_EQ(runs[i].Wait(), 0) << "run " << i << ": " << runs[i].output();
+    std::string counter = b.Read("OUT/QOVLAST3.CNF");
+    const std::string head = "Caller %CALLERNUM was %FIRST %LAST\r\nNC:116    CALLER ";
+    ASSERT_EQ(counter.substr(0, head.size()), head) << counter;
+    std::string last = counter.substr(head.size(), 1);
+    EXPECT_EQ(counter.substr(head.size() + 1), " 14:" + std::to_string(10 + std::stoi(last, nullptr, 36) - 1) +
+                                                   " 31/05\r\n")
+        << counter;
+    EXPECT_EQ(b.Read("OUT/LASTCALL.TXT"), "Caller 116 was CALLER " + last + "\r\n");
+  }
+  ReportFigure("concurrent", "LASTCALL.TXT",
+               std::to_string(kNodes) + " bulletin runs x " + std::to_string(Size(1, 10)) +
+                   " rounds, the caller number up by exactly " + std::to_string(kNodes));
 }
 
 // Node i finds the 400 files of its own name and adds them to the mailbag;
