@@ -245,8 +245,10 @@ const std::string& FilterField(const HeaderRecord& h, Filter filter) {
 
 namespace {
 
-// The copy into its record under the area's lock, found again by its text
-// number when a kill moved it; a message killed meanwhile stays killed.
+// The sysop's edits into the record as it stands now, under the area's
+// lock: the record is found again by its text number when a kill moved it
+// (a message killed meanwhile stays killed) and read again, so a received
+// mark a caller set meanwhile stays unless the sysop changed that mark.
 bool WriteHeaderBack(Tool& tool) {
   BrowserState& b = tool.browser;
   pf::FileLock lock = LockArea(tool.dirs);
@@ -256,8 +258,13 @@ bool WriteHeaderBack(Tool& tool) {
     std::optional<std::uint64_t> found = FindHeaderOffset(b.index, b.current.textNumber);
     if (!found) return true;
     b.offset = *found;
+    at = b.index.ReadAt(b.offset);
+    if (!at) return false;
   }
-  return b.index.WriteAt(b.offset, b.current);
+  HeaderRecord merged = WithEdits(*at, b.read, b.current);
+  if (!b.index.WriteAt(b.offset, merged)) return false;
+  b.Take(merged);
+  return true;
 }
 
 }  // namespace
@@ -277,7 +284,7 @@ void WriteBack(Tool& tool) {
     return;
   }
   // The change is lost: the screen shows the header as it is stored.
-  if (std::optional<HeaderRecord> stored = b.index.ReadAt(b.offset)) b.current = *stored;
+  if (std::optional<HeaderRecord> stored = b.index.ReadAt(b.offset)) b.Take(*stored);
   ShowHeader(tool);
 }
 
@@ -332,8 +339,7 @@ void BrowseArea(Tool& tool) {
     } else {
       b.number = static_cast<std::uint32_t>(pos);
       b.offset = static_cast<std::uint64_t>(pos - 1) * kHeaderSize;
-      b.current = *found;
-      b.changed = false;
+      b.Take(*found);
       b.showAgain = false;
       ShowMessage(tool);
       m = Commands(tool);

@@ -27,6 +27,23 @@ void HeaderRecord::ClearReserved() {
   std::fill(raw.begin() + kReservedAt, raw.end(), std::uint8_t{0});
 }
 
+HeaderRecord WithEdits(const HeaderRecord& now, const HeaderRecord& before, const HeaderRecord& after) {
+  HeaderRecord out = now;
+  auto take = [](auto& field, const auto& was, const auto& is) {
+    if (was != is) field = is;
+  };
+  take(out.threadNumber, before.threadNumber, after.threadNumber);
+  take(out.date, before.date, after.date);
+  take(out.time, before.time, after.time);
+  take(out.from, before.from, after.from);
+  take(out.to, before.to, after.to);
+  take(out.subject, before.subject, after.subject);
+  take(out.isPrivate, before.isPrivate, after.isPrivate);
+  take(out.received, before.received, after.received);
+  take(out.startsThread, before.startsThread, after.startsThread);
+  return out;
+}
+
 HeaderRecord DecodeHeader(const std::uint8_t* p) {
   HeaderRecord h;
   std::copy(p, p + kHeaderSize, h.raw.begin());

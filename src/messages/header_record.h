@@ -38,6 +38,12 @@ struct HeaderRecord {
   void ClearReserved();
 };
 
+// The record as it stands now with the edits that turned before into
+// after put in, field by field: what another program wrote meanwhile into
+// a field the edits left alone (a caller's received mark) stays. The text
+// number and the reserved bytes are now's.
+HeaderRecord WithEdits(const HeaderRecord& now, const HeaderRecord& before, const HeaderRecord& after);
+
 HeaderRecord DecodeHeader(const std::uint8_t* bytes);
 std::array<std::uint8_t, kHeaderSize> EncodeHeader(const HeaderRecord& header);
 

@@ -23,7 +23,7 @@ Move KillMessage(Tool& tool) {
   if (Ask(tool, " Are you sure you wish to Kill the message? Y/N : ", 'Y') != BoxAnswer::Yes) {
     // Changes made to this header are dropped.
     b.changed = false;
-    if (std::optional<HeaderRecord> stored = b.index.ReadAt(b.offset)) b.current = *stored;
+    if (std::optional<HeaderRecord> stored = b.index.ReadAt(b.offset)) b.Take(*stored);
     ShowHeader(tool);
     return nextMessage();
   }

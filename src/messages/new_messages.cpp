@@ -167,12 +167,12 @@ Move SendCopies(Tool& tool) {
     h.received = false;
     h.isPrivate = b.privateAllowed;
     if (a != BoxAnswer::Yes || !StoreMessage(tool, h, text, true)) {
-      b.current = noted;
+      b.Take(noted);
       b.number = notedNumber;
       b.offset = notedOffset;
       return Move::To(notedNumber, Direction::Forward);
     }
-    b.current = h;
+    b.Take(h);
     b.number = b.index.Count();
     b.offset = static_cast<std::uint64_t>(b.number - 1) * kHeaderSize;
     ShowHeader(tool);

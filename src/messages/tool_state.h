@@ -34,6 +34,7 @@ struct BrowserWindows {
 struct BrowserState {
   MessageIndex index;
   HeaderRecord current;         // the copy being shown and changed
+  HeaderRecord read;            // the record as it was when current was read
   std::uint32_t number = 0;     // message number, from 1
   std::uint64_t offset = 0;     // of its record in the index
   Direction direction = Direction::Forward;
@@ -43,6 +44,13 @@ struct BrowserState {
   bool privateAllowed = true;
   bool shownInArea = false;
   bool showAgain = false;       // the next forward step shows this message once more
+
+  // A record read from the index (or just written) becomes the copy shown.
+  void Take(const HeaderRecord& h) {
+    current = h;
+    read = h;
+    changed = false;
+  }
 };
 
 struct Tool {

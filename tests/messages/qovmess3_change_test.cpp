@@ -107,6 +107,22 @@ TEST_F(ChangeTest, SubjectEdit) {
   EXPECT_EQ(ReadIndex()[0].subject, "New subject");
 }
 
+// A caller reads his message while the sysop has it on screen (here while
+// the sysop's editor runs): the sysop's later subject edit keeps the
+// caller's received mark.
+TEST_F(ChangeTest, SubjectEditKeepsAReceivedMarkSetMeanwhile) {
+  board.WriteScript("mark.sh",
+                    "printf '\\001' | dd of=\"$(dirname \"$0\")/MESSAGE.IDX\" bs=1 seek=136 "
+                    "conv=notrunc 2>/dev/null\n");
+  SingleArea("EDITOR: " + board.Path("mark.sh") + "\r\n");
+  Index("", {Msg{.text = 1, .to = "MARY JONES"}});
+  board.WriteBytes("MSG/1.MSG", "text\r\n");
+  Mess({"/A"}, "ESNew subject\rQ");
+  ASSERT_EQ(ReadIndex().size(), 1u);
+  EXPECT_EQ(ReadIndex()[0].subject, "New subject");
+  EXPECT_TRUE(ReadIndex()[0].received);
+}
+
 TEST_F(ChangeTest, FromStoresTheSysopNameAndTidiesNames) {
   Five(2);
   Users({{"JOHN SMITH", 9}});
