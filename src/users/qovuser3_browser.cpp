@@ -88,7 +88,7 @@ class Browser {
  public:
   Browser(std::string path, const BrowseOptions& options)
       : path_(std::move(path)), lineCommands_(options.lineCommands),
-        searchText_(options.startName) {}
+        searchText_(options.startName), followUp_(options.followUp) {}
 
   [[noreturn]] void Run(bool startAtName) {
     Reopen();
@@ -267,6 +267,10 @@ class Browser {
     }
     index_ = *gone;
     Say(std::string(kClearLine) + ConsoleSafe(shown_.name) + " Killed!\r\n");
+    // The name is closed to sign-ups as a purge's are.
+    if (followUp_) {
+      for (const std::string& line : followUp_({shown_.name})) Say(line + "\r\n");
+    }
     EndIfStopped();
     std::uint64_t count = file_->Count();
     if (count == 0) {
@@ -313,6 +317,7 @@ class Browser {
   std::string path_;
   bool lineCommands_;
   std::string searchText_;
+  RemovalFollowUp followUp_;
   std::optional<UserFile> file_;
   UserRecord record_;  // with the sysop's changes
   UserRecord shown_;   // as it was read

@@ -7,11 +7,14 @@
 
 #include <string>
 
+#include "users/qovuser3_rewrite.h"
+
 namespace qov::users {
 
 struct BrowseOptions {
   bool lineCommands = false;  // commands typed as lines instead of single keys
   std::string startName;      // empty: the first record
+  RemovalFollowUp followUp;   // after a kill, for the name removed
 };
 
 // Browses the user file (known to open and to be longer than 0 bytes) and

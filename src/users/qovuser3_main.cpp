@@ -59,10 +59,10 @@ node::RightsPlaces BoardPlaces(const std::string& hostMainDir, int* quarantineDa
   return places;
 }
 
-// After a purge: the removed names go into the quarantine file, and the
-// sysop learns which lists still grant them something (the lists are his
-// own; the purge leaves them as they are).
-users::PurgeFollowUp FollowUp(const std::string& hostMainDir, const platform::Date& today) {
+// After a purge or a kill in the browser: the removed names go into the
+// quarantine file, and the sysop learns which lists still grant them
+// something (the lists are his own; the removal leaves them as they are).
+users::RemovalFollowUp FollowUp(const std::string& hostMainDir, const platform::Date& today) {
   return [hostMainDir, today](const std::vector<std::string>& names) {
     int quarantineDays = 365;
     node::RightsPlaces places = BoardPlaces(hostMainDir, &quarantineDays);
@@ -79,6 +79,8 @@ users::PurgeFollowUp FollowUp(const std::string& hostMainDir, const platform::Da
     for (std::size_t i = 0; i < trimmed.size(); ++i) {
       for (const std::string& list : named[i]) lines.push_back(trimmed[i] + " is still named in " + list);
     }
+    // Names and paths as the console may show them.
+    for (std::string& line : lines) line = platform::InertText(line);
     return lines;
   };
 }
@@ -119,6 +121,6 @@ int main(int argc, char** argv) {
     case users::ToolMode::Purge:
       users::RunPurge(path, command.purgeSwitch, platform::Today(), FollowUp(*dir, platform::Today()));
     case users::ToolMode::Browse:
-      users::RunBrowser(path, {command.lineCommands, command.startName});
+      users::RunBrowser(path, {command.lineCommands, command.startName, FollowUp(*dir, platform::Today())});
   }
 }

@@ -24,12 +24,12 @@ std::string FailedRewriteText(const std::string& path, std::string_view what) {
 // "/N": one copy of the file without the expired users. The names are
 // listed only once the new file is in place, so the output never claims a
 // removal that a break, a hang-up or a full disk undid.
-void SayFollowUp(const PurgeFollowUp& followUp, const std::vector<std::string>& names) {
+void SayFollowUp(const RemovalFollowUp& followUp, const std::vector<std::string>& names) {
   if (!followUp || names.empty()) return;
   for (const std::string& line : followUp(names)) Say(line + "\r\n");
 }
 
-void PurgeWithoutAsking(const std::string& path, std::int32_t limit, const PurgeFollowUp& followUp) {
+void PurgeWithoutAsking(const std::string& path, std::int32_t limit, const RemovalFollowUp& followUp) {
   std::vector<std::string> removed;
   RewriteOutcome outcome = RewriteUserFile(
       path,
@@ -53,7 +53,7 @@ void PurgeWithoutAsking(const std::string& path, std::int32_t limit, const Purge
 }
 
 // "/P": each removal the sysop confirms is on disk before the next question.
-void PurgeAsking(const std::string& path, std::int32_t limit, const PurgeFollowUp& followUp) {
+void PurgeAsking(const std::string& path, std::int32_t limit, const RemovalFollowUp& followUp) {
   std::optional<UserFile> file = UserFile::Open(path);
   std::uint64_t index = 0;
   UserRecord record;
@@ -113,7 +113,7 @@ void PurgeAsking(const std::string& path, std::int32_t limit, const PurgeFollowU
 }  // namespace
 
 void RunPurge(const std::string& path, const std::string& purgeSwitch,
-              const platform::Date& today, const PurgeFollowUp& followUp) {
+              const platform::Date& today, const RemovalFollowUp& followUp) {
   ParsedPurgeSwitch parsed = ParsePurgeSwitch(purgeSwitch);
   if (!parsed.value) {
     std::string text = parsed.error == PurgeSwitchError::TooManyDays

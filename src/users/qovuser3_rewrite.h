@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace qov::users {
 
@@ -38,5 +40,10 @@ RewriteOutcome RewriteUserFile(std::string_view path, const KeepRecord& keep,
 
 // Ends the program when a break or hang-up came during the last rewrite.
 void EndIfStopped();
+
+// What the board does with the names of users removed from the user file
+// (by the purge or the browser's kill), once they are gone: the lines to
+// show the sysop after them.
+using RemovalFollowUp = std::function<std::vector<std::string>(const std::vector<std::string>& names)>;
 
 }  // namespace qov::users

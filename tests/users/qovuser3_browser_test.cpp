@@ -211,7 +211,24 @@ TEST_F(Browser, KillTheOnlyRecordEndsWithAnEmptyFile) {
                        "No more entries in USER.HST! Press any key.");
   EXPECT_TRUE(board_.Exists("USER.HST"));
   EXPECT_EQ(File(), "");
-  EXPECT_EQ(board_.List(), (std::vector<std::string>{".USER.HST-lock", "QOVUSER3.CNF", "USER.HST"}));
+  EXPECT_EQ(board_.List(), (std::vector<std::string>{".PURGED.LST-lock", ".USER.HST-lock", "PURGED.LST",
+                                                      "QOVUSER3.CNF", "USER.HST"}));
+}
+
+// A user killed by hand is closed to sign-ups as a purged one is, and the
+// sysop learns which of his lists still grant the name something.
+TEST_F(Browser, KillQuarantinesTheNameAndNamesTheListsThatStillGrantIt) {
+  board_.WriteText("QOVENTR3.MNU", {"HOSTMAIN:" + board_.dir(), "X;Q;Quit"});
+  board_.WriteText("SUBSYSOP.LST", {"ANNA SMITHSON"});
+  RunSpec spec = UserTool({}, "NKY", "1990-05-31 12:00:00");
+  auto r = board_.Run(spec);
+  EXPECT_EQ(File(), UserFileBytes({kJohn, kBob}));
+  std::string said = "ANNA SMITHSON Killed!\r\nANNA SMITHSON is still named in " + board_.dir() +
+                     "/SUBSYSOP.LST\r\n" + Shown(kBobLine);
+  ASSERT_GE(r.out.size(), said.size()) << r.out;
+  EXPECT_EQ(r.out.substr(r.out.size() - said.size()), said);
+  EXPECT_EQ(board_.Read("PURGED.LST"), "1990-05-31 ANNA SMITHSON\r\n");
+  EXPECT_EQ(board_.Read("SUBSYSOP.LST"), "ANNA SMITHSON\r\n");
 }
 
 TEST_F(Browser, ConfirmedKillLastsWhenTheProgramIsKilledRightAfter) {
