@@ -248,9 +248,8 @@ std::string PurgedLine(const platform::Date& day, std::string_view name) {
   return date + std::string(name);
 }
 
-std::optional<platform::Date> PurgedDay(std::string_view line, std::string_view name) {
+std::optional<platform::Date> PurgedLineDay(std::string_view line) {
   if (line.size() < 11 || line[4] != '-' || line[7] != '-' || line[10] != ' ') return std::nullopt;
-  if (!SameName(line.substr(11), name)) return std::nullopt;
   int parts[3] = {0, 0, 0};
   const std::size_t at[3] = {0, 5, 8}, len[3] = {4, 2, 2};
   for (int i = 0; i < 3; ++i) {
@@ -264,6 +263,11 @@ std::optional<platform::Date> PurgedDay(std::string_view line, std::string_view 
   d.month = parts[1];
   d.day = parts[2];
   return d;
+}
+
+std::optional<platform::Date> PurgedDay(std::string_view line, std::string_view name) {
+  if (line.size() < 11 || !SameName(line.substr(11), name)) return std::nullopt;
+  return PurgedLineDay(line);
 }
 
 bool RecentlyPurged(const std::string& hostMainDir, std::string_view name, int days,
@@ -281,15 +285,32 @@ bool RecentlyPurged(const std::string& hostMainDir, std::string_view name, int d
 }
 
 bool RecordPurged(const std::string& hostMainDir, const std::vector<std::string>& names,
-                  const platform::Date& day) {
+                  const platform::Date& day, int days) {
   if (names.empty()) return true;
   std::string path = hostMainDir + std::string(kPurgedFile);
+  // From the read of the old lines to the rename: two removals at once
+  // each keep the other's names.
   platform::FileLock lock = platform::FileLock::Take(path);
-  platform::File f = platform::OpenFile(path, platform::OpenMode::Append);
-  if (!lock || !f) return false;
+  if (!lock) return false;
+  std::string old;
+  if (platform::FileExists(path)) {
+    std::optional<std::string> bytes = platform::ReadWholeFile(path);
+    if (!bytes) return false;
+    old = std::move(*bytes);
+  }
+  // A name whose quarantine is over opens to sign-ups again; its line goes.
+  // Lines that hold no day of ours are the sysop's and stay.
+  long today = DaysFromCivil(day);
   std::string text;
+  for (const std::string& line : platform::SplitLines(old, old.size() + 1)) {
+    if (line.empty()) continue;
+    std::optional<platform::Date> d = PurgedLineDay(line);
+    if (d && today - DaysFromCivil(*d) >= days) continue;
+    text += line + "\r\n";
+  }
   for (const std::string& n : names) text += PurgedLine(day, platform::TrimBlanks(n)) + "\r\n";
-  return f.Write(text);  // one append, taken back whole when it fails
+  platform::ReplaceFile target(path);
+  return target.isOpen() && target.Write(text) && target.Commit();
 }
 
 }  // namespace qov::node

@@ -50,14 +50,18 @@ std::vector<std::vector<std::string>> ListsNamingEach(const std::vector<RightsLi
 // the purge and the name ("2026-12-26 JOHN SMITH").
 inline constexpr std::string_view kPurgedFile = "PURGED.LST";
 std::string PurgedLine(const platform::Date& day, std::string_view name);
+// The day of a line, or nothing when it holds none.
+std::optional<platform::Date> PurgedLineDay(std::string_view line);
 // The day of a line for the name, or nothing when the line is another's.
 std::optional<platform::Date> PurgedDay(std::string_view line, std::string_view name);
 // True when the name was purged fewer than days days before today.
 bool RecentlyPurged(const std::string& hostMainDir, std::string_view name, int days,
                     const platform::Date& today);
-// Adds the names to the quarantine file in one append; false when the file
-// cannot be written.
+// Adds the names to the quarantine file, which is rewritten whole without
+// the lines older than days days: a quarantine that is over leaves no line
+// behind. False when the file cannot be read or written (it then stays as
+// it was).
 bool RecordPurged(const std::string& hostMainDir, const std::vector<std::string>& names,
-                  const platform::Date& day);
+                  const platform::Date& day, int days);
 
 }  // namespace qov::node

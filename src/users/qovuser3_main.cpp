@@ -69,7 +69,7 @@ users::RemovalFollowUp FollowUp(const std::string& hostMainDir, const platform::
     std::vector<std::string> lines;
     std::vector<std::string> trimmed;
     for (const std::string& n : names) trimmed.emplace_back(platform::TrimBlanks(n));
-    if (quarantineDays > 0 && !node::RecordPurged(places.hostMainDir, trimmed, today)) {
+    if (quarantineDays > 0 && !node::RecordPurged(places.hostMainDir, trimmed, today, quarantineDays)) {
       lines.push_back("Unable to write " + places.hostMainDir + std::string(node::kPurgedFile) +
                       ": the removed names are open to sign-ups again.");
     }

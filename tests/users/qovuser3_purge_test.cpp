@@ -147,6 +147,19 @@ TEST(Purge, NamesTheListsThatStillGrantARemovedUser) {
   EXPECT_EQ(b.Read("COSYSOPS.LST"), "ANNA BELL\r\nold two\r\n");
 }
 
+// The quarantine file is rewritten with each purge: lines whose quarantine
+// (365 days unless the front door's settings say otherwise) is over go,
+// the others and the sysop's own lines stay.
+TEST(Purge, DropsTheQuarantineLinesThatAreOver) {
+  Board b;
+  MakeUserBoard(b, {kOld, kEdge});
+  b.WriteText("PURGED.LST", {"1989-05-31 OVER TODAY", "1989-06-01 HELD ONE MORE DAY", "kept by hand",
+                             "1988-01-01 LONG OVER", "1990-05-30 YESTERDAY GONE"});
+  b.Run(UserTool({"/N:30"}, "", kToday));
+  EXPECT_EQ(b.Read("PURGED.LST"), CrLf({"1989-06-01 HELD ONE MORE DAY", "kept by hand",
+                                        "1990-05-30 YESTERDAY GONE", "1990-05-31 OLD ONE"}));
+}
+
 TEST(Purge, ShortTailIsKept) {
   Board b;
   MakeUserBoard(b, kUsers);
