@@ -65,7 +65,9 @@ TEST_P(PurgeTable, RemovesTheUsersPastTheLimit) {
     files = {".PURGED.LST-lock", ".USER.HST-lock", "PURGED.LST", "QOVUSER3.CNF", "USER.HST"};
   }
   EXPECT_EQ(b.List(), files);
-  if (!purged.empty()) EXPECT_EQ(b.Read("PURGED.LST"), purged);
+  if (!purged.empty()) {
+    EXPECT_EQ(b.Read("PURGED.LST"), purged);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
