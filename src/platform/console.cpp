@@ -434,7 +434,9 @@ void DiscardInputUntilQuiet(int quietMs, int limitMs) {
   c.keys.clear();
   c.decoder = KeyDecoder();
   auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-  while (!c.inputEnded && std::chrono::steady_clock::now() < until) {
+  // A hang-up ends the wait at once: the caller is gone, and the program
+  // has only its last lines to write before the call ends it.
+  while (!c.inputEnded && !HangupPending() && std::chrono::steady_clock::now() < until) {
     struct pollfd pfd{0, POLLIN, 0};
     int rc = ::poll(&pfd, 1, quietMs);
     if (rc == 0) return;

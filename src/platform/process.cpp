@@ -52,7 +52,7 @@ void WaitForChild(pid_t pid, int& status, int hangupGraceMs) {
       if (!told) {
         ::kill(pid, SIGHUP);
         told = true;
-        killAt = SteadyMs() + kChildGraceMs;
+        killAt = SteadyMs() + hangupGraceMs;
       }
       timeout = static_cast<int>(std::max(0LL, killAt - SteadyMs()));
     }
@@ -70,7 +70,7 @@ void WaitForChild(pid_t pid, int& status, int hangupGraceMs) {
 
 // Starts argv[0] and waits; empty when it could not be started.
 std::optional<int> SpawnAndWait(const std::string& file, const std::vector<std::string>& argv,
-                                int hangupGraceMs = 1000) {
+                                int hangupGraceMs) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -166,7 +166,7 @@ std::optional<int> RunScript(std::string_view dosScript, const std::vector<std::
   if (!interpreter || !script) return std::nullopt;
   std::vector<std::string> argv{*interpreter, *script};
   argv.insert(argv.end(), args.begin(), args.end());
-  return SpawnAndWait(*interpreter, argv);
+  return SpawnAndWait(*interpreter, argv, kChildGraceMs);
 }
 
 }  // namespace qov::platform

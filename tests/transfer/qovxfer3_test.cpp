@@ -12,6 +12,7 @@
 #include "harness/board.h"
 #include "harness/user_file.h"
 #include "node/node_board.h"
+#include "node/ssh_server.h"
 #include "reliability/sweep_scenarios.h"
 #include "reliability/sweep_support.h"
 #include "transfer/telnet_transfer.h"
@@ -98,10 +99,12 @@ struct XferBoard {
   }
 };
 
-// One caller on a telnet line to the front door.
+// One caller on a line to the front door: telnet, or the ssh client in a
+// terminal.
 struct LineCall {
   Child c;
   std::size_t mark = 0;  // what has been waited for so far
+  bool telnet = true;
 
   bool Connect(const XferBoard& xb, const std::string& first, const std::string& last,
                const std::string& password) {
@@ -112,6 +115,18 @@ struct LineCall {
     o.socket = true;
     if (!c.Start(o)) return false;
     c.Send(TelnetAgreement());
+    return LogOn(c, first, last, password) && Wait("T - Transfer files");
+  }
+  // The real ssh client in a terminal whose other side is this test, as a
+  // terminal program that runs rz and sz for its user has it.
+  bool ConnectSsh(const SshServer& sshd, const std::string& first, const std::string& last,
+                  const std::string& password) {
+    telnet = false;
+    Child::Options o;
+    o.argv = sshd.ClientArgv();
+    o.cwd = sshd.dir();
+    o.pty = true;
+    if (!c.Start(o)) return false;
     return LogOn(c, first, last, password) && Wait("T - Transfer files");
   }
   bool Wait(const std::string& text) {
@@ -132,7 +147,7 @@ struct LineCall {
   }
   TransferEnd Transfer(std::vector<std::string> argv, const std::string& dir,
                        std::function<bool(long long)> stopAt = {}, bool hangUp = false) {
-    TransferRun run{std::move(argv), dir, Rest(), std::move(stopAt), hangUp};
+    TransferRun run{std::move(argv), dir, Rest(), std::move(stopAt), hangUp, telnet};
     TransferEnd end = RunOverTelnet(c.lineFd(), run);
     mark = c.output().size();
     return end;
@@ -252,6 +267,115 @@ TEST(Qovxfer3, UploadLandsInTheAreaAndItsListAndIsFoundAtOnce) {
   EXPECT_NE(xb.b.Read("host/LOGS/HOST.LOG").find("upload  A-LONG-L.GZ  " + std::to_string(upload.size()) +
                                                   " bytes  received  by JOHN SMITH"),
             std::string::npos);
+}
+
+// Over ssh the line is the login's terminal: the door must pass every byte
+// both ways through it, neither changed nor eaten.
+TEST(Qovxfer3, DownloadAndUploadPassThroughSshd) {
+  if (!HaveTools()) GTEST_SKIP() << "lrzsz is not installed (tools/install-deps.sh)";
+  std::string missing = SshMissing();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  XferBoard xb;
+  // ssh's escapes at the start of a line ("~." hangs up, "~~" is one "~")
+  // would cut or change the upload: the caller's client turns them off.
+  std::string upload = "\r~.\n~~\r~?" + EveryByte(200) + Noise(300 << 10);
+  std::string bytes = EveryByte(1200);
+  xb.b.WriteBytes("files/BYTES.BIN", bytes);
+  xb.b.WriteBytes("client/every.bin", upload);
+  xb.b.WriteBytes("client/nothing.txt", "");
+  xb.b.GiveTo(kBoardUid, kBoardGid);
+  SshServer sshd;
+  ASSERT_TRUE(sshd.Start(xb.b.Path("node"))) << sshd.output();
+  {
+    LineCall call;
+    ASSERT_TRUE(call.ConnectSsh(sshd, "john", "smith", "secret")) << call.c.output() << sshd.output();
+    ASSERT_TRUE(call.Key("T", "TRANSFER:")) << call.c.output();
+    ASSERT_TRUE(call.Key("D", "allowed): "));
+    ASSERT_TRUE(call.Key("BYTES.BIN EMPTY.DAT\r", "[Z]: ")) << call.Rest();
+    ASSERT_TRUE(call.Key("Z", "Y/N"));
+    ASSERT_TRUE(call.Key("Y", "Ctrl-X cancels."));
+    TransferEnd down = call.Transfer({kRz, "--binary", "--overwrite", "--keep-uppercase"}, xb.b.Path("client"));
+    EXPECT_EQ(down.status, 0);
+    ASSERT_TRUE(call.After(down, "The download is complete.")) << down.screen << call.c.output();
+    for (const char* name : {"BYTES.BIN", "EMPTY.DAT"})
+      EXPECT_EQ(xb.b.Read(std::string("client/") + name), xb.b.Read(std::string("files/") + name)) << name;
+    ASSERT_TRUE(call.After(down, "TRANSFER:")) << down.screen << call.Rest();
+    ASSERT_TRUE(call.Key("U", "[Z]: ")) << call.Rest();
+    ASSERT_TRUE(call.Key("Z", "Ctrl-X cancels."));
+    TransferEnd up = call.Transfer({kSz, "--binary", "every.bin", "nothing.txt"}, xb.b.Path("client"));
+    EXPECT_EQ(up.status, 0);
+    ASSERT_TRUE(call.After(up, "Description of EVERY.BIN: ")) << up.screen << call.c.output();
+    ASSERT_TRUE(call.Key("Every byte\r", "Description of NOTHING.TXT: ")) << call.Rest();
+    ASSERT_TRUE(call.Key("Nothing at all\r", "TRANSFER:")) << call.Rest();
+    ASSERT_TRUE(call.Key("Q", "G - Goodbye"));
+    call.c.Send("G");
+    call.c.Wait(kPatienceMs);
+  }
+  EXPECT_EQ(xb.b.Read("uploads/EVERY.BIN"), upload);
+  EXPECT_EQ(xb.b.Read("uploads/NOTHING.TXT"), "");
+  std::vector<std::string> list = Lines(xb.b.Read("uploads/XXXXXXXX.XXX"));
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[1], "^C1^C33^C40 EVERY   .BIN ^C37^C40 " + std::to_string(upload.size() / 1024 + 1) +
+                         "K^C05+^C0^C37^C40 Every byte^C0");
+  EXPECT_NE(list[2].find("NOTHING .TXT"), std::string::npos) << list[2];
+  std::string log = xb.b.Read("host/LOGS/HOST.LOG");
+  EXPECT_NE(log.find("download  BYTES.BIN  " + std::to_string(bytes.size()) + " bytes  sent  by JOHN SMITH"),
+            std::string::npos) << log;
+  EXPECT_NE(log.find("upload  EVERY.BIN  " + std::to_string(upload.size()) + " bytes  received  by JOHN SMITH"),
+            std::string::npos) << log;
+}
+
+// The ssh caller's line drops halfway: the call ends on the far side of
+// sshd with nothing of the file in the area or its list, and the node is
+// free for the next caller.
+TEST(Qovxfer3, HangUpHalfwayOverSshLeavesNothing) {
+  if (!HaveTools()) GTEST_SKIP() << "lrzsz is not installed (tools/install-deps.sh)";
+  std::string missing = SshMissing();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  for (bool upload : {true, false}) {
+    XferBoard xb;
+    xb.b.WriteBytes("client/halfway.bin", Noise(3 << 20));
+    std::string list = xb.b.Read("uploads/XXXXXXXX.XXX");
+    SshServer sshd;
+    ASSERT_TRUE(sshd.Start(xb.b.Path("node"))) << sshd.output();
+    LineCall call;
+    ASSERT_TRUE(call.ConnectSsh(sshd, "john", "smith", "secret")) << call.c.output() << sshd.output();
+    ASSERT_TRUE(call.Key("T", "TRANSFER:"));
+    if (upload) {
+      ASSERT_TRUE(call.Key("U", "[Z]: "));
+      ASSERT_TRUE(call.Key("Z", "Ctrl-X cancels."));
+    } else {
+      ASSERT_TRUE(call.Key("D", "allowed): "));
+      ASSERT_TRUE(call.Key("BIG.BIN\r", "[Z]: "));
+      ASSERT_TRUE(call.Key("Z", "Y/N"));
+      ASSERT_TRUE(call.Key("Y", "Ctrl-X cancels."));
+    }
+    std::vector<std::string> tool = upload ? std::vector<std::string>{kSz, "--binary", "halfway.bin"}
+                                           : std::vector<std::string>{kRz, "--binary", "--overwrite"};
+    TransferEnd end = call.Transfer(tool, xb.b.Path("client"), [](long long bytes) { return bytes > (1 << 20); },
+                                    true);
+    ASSERT_TRUE(end.stopped);
+    // The caller's machine drops the connection.
+    call.c.Signal(SIGKILL);
+    ASSERT_TRUE(call.c.Wait(kPatienceMs).has_value());
+    // Past sshd the call is no child of this test: it is over when nothing
+    // runs in the node's, the board's or the area's directories.
+    ASSERT_TRUE(WaitUntil([&] {
+      for (const char* dir : {"node", "board", "uploads"})
+        if (!sweep::RunningIn(xb.b.Path(dir)).empty()) return false;
+      return true;
+    })) << "the call outlived its line";
+    RunSpec who;
+    who.program = "qovnode";
+    who.args = {"/W"};
+    who.cwd = xb.b.Path("node");
+    EXPECT_NE(xb.b.Run(who).out.find("No node is in use."), std::string::npos);
+    EXPECT_EQ(xb.Uploads(), (std::vector<std::string>{"OLD.ZIP", "XXXXXXXX.XXX"}));
+    EXPECT_EQ(xb.b.Read("uploads/XXXXXXXX.XXX"), list);
+    std::string log = xb.b.Read("host/LOGS/HOST.LOG");
+    EXPECT_NE(log.find(upload ? "upload  -  0 bytes  hung up  by JOHN SMITH" : "BIG.BIN  3145728 bytes  hung up"),
+              std::string::npos) << (upload ? "upload\n" : "download\n") << log;
+  }
 }
 
 // Halfway through, the caller's end cancels (eight Ctrl-X) or the line

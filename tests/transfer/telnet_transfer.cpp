@@ -19,7 +19,12 @@ constexpr unsigned char kIac = 255, kSb = 250, kSe = 240, kWill = 251, kDont = 2
 // client has answered them all at the start).
 class Decoder {
  public:
+  explicit Decoder(bool telnet) : telnet_(telnet) {}
   void Feed(const char* bytes, std::size_t n, std::string& data) {
+    if (!telnet_) {
+      data.append(bytes, n);
+      return;
+    }
     for (std::size_t i = 0; i < n; ++i) {
       auto b = static_cast<unsigned char>(bytes[i]);
       switch (state_) {
@@ -41,10 +46,12 @@ class Decoder {
   }
 
  private:
+  bool telnet_;
   int state_ = 0;
 };
 
-std::string Escaped(const char* bytes, std::size_t n) {
+std::string Escaped(const char* bytes, std::size_t n, bool telnet) {
+  if (!telnet) return std::string(bytes, n);
   std::string out;
   for (std::size_t i = 0; i < n; ++i) {
     out += bytes[i];
@@ -99,7 +106,7 @@ TransferEnd RunOverTelnet(int line, const TransferRun& run) {
   close(toTool[0]);
   close(fromTool[1]);
   fcntl(toTool[1], F_SETFL, O_NONBLOCK);
-  Decoder decoder;
+  Decoder decoder(run.telnet);
   std::string forTool;
   // The end of a ZMODEM session. A sender that has sent its ZFIN header may
   // end without the "OO" that closes the session, and the door's text
@@ -178,7 +185,7 @@ TransferEnd RunOverTelnet(int line, const TransferRun& run) {
       } else {
         exchanged += n;
         toolSent(buf, static_cast<std::size_t>(n));
-        if (!WriteAll(line, Escaped(buf, static_cast<std::size_t>(n)))) break;
+        if (!WriteAll(line, Escaped(buf, static_cast<std::size_t>(n), run.telnet))) break;
       }
     }
     if (p.size() > 2 && p[2].revents) {

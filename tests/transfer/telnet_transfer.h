@@ -1,6 +1,7 @@
 // The caller's end of a telnet line for file transfers: a small client that
 // agrees to binary both ways and hands the line's bytes to the real rz or sz
-// of this machine and theirs back to the line, IAC escaped.
+// of this machine and theirs back to the line, IAC escaped. The same on a
+// plain line (the terminal of an ssh client), with nothing coded.
 #pragma once
 
 #include <functional>
@@ -22,6 +23,7 @@ struct TransferRun {
   // line gets eight Ctrl-X (an abort) or is closed (a hang-up).
   std::function<bool(long long)> stopAt;
   bool hangUp = false;
+  bool telnet = true;   // false: a plain line, its bytes passed as they are
 };
 
 struct TransferEnd {
@@ -30,8 +32,8 @@ struct TransferEnd {
   std::string screen;        // what came from the line, decoded, besides the tool's part
 };
 
-// Runs the tool on the line until it ends (or is stopped); a hang-up shuts
-// the line down both ways.
+// Runs the tool on the line (a socket, or a terminal's master side) until
+// it ends (or is stopped); a hang-up shuts a socket down both ways.
 TransferEnd RunOverTelnet(int line, const TransferRun& run);
 
 }  // namespace qov::test
