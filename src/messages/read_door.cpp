@@ -6,6 +6,7 @@
 #include "messages/last_read.h"
 #include "messages/message_index.h"
 #include "messages/posting.h"
+#include "messages/reader_areas.h"
 #include "messages/settings.h"
 #include "messages/text_util.h"
 #include "platform/ascii.h"
@@ -30,24 +31,9 @@ namespace {
 
 constexpr const char* kProgramName = "QOVREAD3";
 constexpr const char* kVersion = "v3.56";
-constexpr std::size_t kMemberLine = 60;
 constexpr std::size_t kTextLine = 79;
 constexpr std::size_t kPageLines = 20;
 constexpr std::size_t kCommandLine = 40;
-
-// An area the caller may read.
-struct OpenArea {
-  std::size_t number = 0;  // in the area list, from 1
-  MessageArea area;
-  AreaDirectories dirs;
-  std::string key() const { return Upper(dirs.indexDirectory); }
-};
-
-// A message as the caller sees it: its number in the area and its header.
-struct Shown {
-  std::uint32_t number = 0;
-  HeaderRecord header;
-};
 
 struct Door {
   rt::CallerInfo caller;
@@ -72,38 +58,13 @@ std::string Ask(std::string_view prompt, std::size_t size) {
   return pf::InertText(typed, '\0');
 }
 
-std::vector<std::string> ReadMemberList(const std::string& path, bool& missing) {
-  std::vector<std::string> lines;
-  pf::LineReader reader(path, kMemberLine);
-  missing = !pf::FileExists(path) || !reader.isOpen();
-  std::string line;
-  while (!missing && reader.Next(line)) lines.push_back(line);
-  return lines;
-}
-
 OpenArea& Current(Door& d) { return d.areas[d.current]; }
-
-// The headers of the area the caller may see, in index order.
-std::vector<Shown> VisibleMessages(const Door& d, const OpenArea& a) {
-  std::vector<Shown> out;
-  MessageIndex index;
-  if (!index.Open(a.dirs.indexDirectory)) return out;
-  std::uint32_t count = index.Count();
-  for (std::uint32_t k = 0; k < count; ++k) {
-    std::optional<HeaderRecord> h = index.ReadAt(static_cast<std::uint64_t>(k) * kHeaderSize);
-    if (!h) break;
-    if (MayReadMessage(d.reader, *h)) out.push_back({k + 1, std::move(*h)});
-  }
-  return out;
-}
 
 std::size_t NewCount(const std::vector<Shown>& list, std::uint16_t pointer) {
   std::size_t n = 0;
   for (const Shown& s : list) n += s.header.textNumber > pointer;
   return n;
 }
-
-bool ToReader(const Door& d, const HeaderRecord& h) { return h.to == d.reader.name; }
 
 std::string TwoDigits(std::uint32_t v) {
   return std::string{static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)};
@@ -139,7 +100,7 @@ bool ShowMessage(Door& d, const Shown& s, std::size_t total) {
   Say("Date: " + DateText(h) + (h.isPrivate ? "  Private" : ""));
   rt::LineEnd();
   d.at = h.textNumber;
-  if (ToReader(d, h) && !h.received) (void)MarkReceived(a.dirs, h);
+  if (ToReader(d.reader, h) && !h.received) (void)MarkReceived(a.dirs, h);
   (void)RaiseLastRead(d.settings.hostMain, d.reader.name, a.key(), h.textNumber);
   std::optional<std::string> text = pf::ReadWholeFile(TextFilePath(a.dirs, h.textNumber));
   std::size_t lines = 6;
@@ -174,7 +135,7 @@ void EnterArea(Door& d, std::size_t which) {
   d.current = which;
   OpenArea& a = Current(d);
   d.at = ReadLastRead(d.settings.hostMain, d.reader.name, a.key());
-  std::vector<Shown> list = VisibleMessages(d, a);
+  std::vector<Shown> list = VisibleMessages(d.reader, a);
   rt::LineEnd();
   Say("Area " + std::to_string(a.number) + ": " + a.area.description + "  " +
       std::to_string(list.size()) + " messages, " + std::to_string(NewCount(list, d.at)) + " new");
@@ -185,7 +146,7 @@ void ListAreas(Door& d) {
   for (const OpenArea& a : d.areas) {
     std::uint16_t pointer = ReadLastRead(d.settings.hostMain, d.reader.name, a.key());
     Say(std::to_string(a.number) + "  " + a.area.description + "  (" +
-        std::to_string(NewCount(VisibleMessages(d, a), pointer)) + " new)");
+        std::to_string(NewCount(VisibleMessages(d.reader, a), pointer)) + " new)");
   }
   std::string typed = Trim(Ask("Area number: ", 3));
   if (typed.empty()) return;
@@ -200,7 +161,7 @@ void ListAreas(Door& d) {
 }
 
 void ShowThread(Door& d) {
-  std::vector<Shown> list = VisibleMessages(d, Current(d));
+  std::vector<Shown> list = VisibleMessages(d.reader, Current(d));
   std::optional<std::size_t> place = PlaceOf(list, d.at);
   if (!place) {
     Say("Read a message first.");
@@ -217,7 +178,7 @@ void Search(Door& d) {
   if (wanted.empty()) return;
   std::size_t lines = 0, found = 0;
   rt::SetBreakFlag(false);
-  for (const Shown& s : VisibleMessages(d, Current(d))) {
+  for (const Shown& s : VisibleMessages(d.reader, Current(d))) {
     const HeaderRecord& h = s.header;
     if (Upper(h.subject).find(wanted) == std::string::npos &&
         h.from.find(wanted) == std::string::npos && h.to.find(wanted) == std::string::npos)
@@ -241,12 +202,7 @@ bool AddresseeAllowed(Door& d, const std::string& to) {
     return false;
   }
   Reader them{to, user->validationLevel, false};
-  const MessageArea& area = Current(d).area;
-  bool missing = false;
-  std::vector<std::string> list;
-  if (!area.memberListFile.empty())
-    list = ReadMemberList(JoinPath(d.settings.hostMain, area.memberListFile), missing);
-  if (!MayReadArea(them, area, list, missing)) {
+  if (!MayReadArea(d.settings, them, Current(d).area)) {
     Say("That user cannot read this area.");
     return false;
   }
@@ -307,7 +263,7 @@ void Write(Door& d, const HeaderRecord* original) {
 }
 
 void ReadNumber(Door& d, std::uint64_t number) {
-  std::vector<Shown> list = VisibleMessages(d, Current(d));
+  std::vector<Shown> list = VisibleMessages(d.reader, Current(d));
   for (const Shown& s : list) {
     if (s.number == number) {
       (void)ShowMessage(d, s, list.back().number);
@@ -318,7 +274,7 @@ void ReadNumber(Door& d, std::uint64_t number) {
 }
 
 void Move(Door& d, bool forward) {
-  std::vector<Shown> list = VisibleMessages(d, Current(d));
+  std::vector<Shown> list = VisibleMessages(d.reader, Current(d));
   const Shown* s = Step(list, d.at, forward);
   if (!s) {
     Say(forward ? "No more messages in this area." : "No earlier message in this area.");
@@ -328,7 +284,7 @@ void Move(Door& d, bool forward) {
 }
 
 void Reply(Door& d) {
-  std::vector<Shown> list = VisibleMessages(d, Current(d));
+  std::vector<Shown> list = VisibleMessages(d.reader, Current(d));
   std::optional<std::size_t> place = PlaceOf(list, d.at);
   if (!place) {
     Say("Read a message first.");
@@ -377,32 +333,6 @@ void CommandLoop(Door& d) {
   }
 }
 
-// The areas of the base; one area standing for the whole base without an
-// area list.
-std::vector<OpenArea> AllAreas(const Settings& s, std::size_t& start) {
-  std::vector<OpenArea> out;
-  start = 0;
-  std::optional<AreaList> list =
-      s.multiArea ? ReadMessageAreas(s.hostMain, false) : std::nullopt;
-  if (!list || list->areas.empty()) {
-    OpenArea one;
-    one.number = 1;
-    one.area.description = "Messages";
-    one.dirs = {s.hostMain, s.hostMess};
-    out.push_back(one);
-    return out;
-  }
-  start = list->startArea;
-  for (std::size_t i = 0; i < list->areas.size(); ++i) {
-    OpenArea a;
-    a.number = i + 1;
-    a.area = list->areas[i];
-    a.dirs = {a.area.path, a.area.path};
-    out.push_back(std::move(a));
-  }
-  return out;
-}
-
 bool StartUp(Door& d, const rt::DoorStartValues& start) {
   rt::SetSystemErrorStyle({kProgramName, "^X4", "", "^C0"});
   std::optional<std::string> path = rt::FindConfigFile(kConfigName);
@@ -436,28 +366,15 @@ bool StartUp(Door& d, const rt::DoorStartValues& start) {
       d.reader.level = user->validationLevel;
     }
   }
-  d.reader.name = pf::InertText(d.reader.name, '\0').substr(0, kHeaderTextLength);
-  d.reader.sysop = EqualNoCase(d.reader.name, d.settings.sysop);
+  d.reader = ReaderOf(d.settings, d.reader.name, d.reader.level);
 
-  std::size_t startArea = 0;
   std::size_t startHere = 0;
-  for (OpenArea& a : AllAreas(d.settings, startArea)) {
-    bool missing = false;
-    std::vector<std::string> list;
-    if (!a.area.memberListFile.empty())
-      list = ReadMemberList(JoinPath(d.settings.hostMain, a.area.memberListFile), missing);
-    if (!MayReadArea(d.reader, a.area, list, missing)) continue;
-    if (a.number == startArea + 1) startHere = d.areas.size();
-    d.areas.push_back(std::move(a));
-  }
+  d.areas = ReadableAreas(d.settings, d.reader, &startHere);
   if (d.areas.empty()) {
     Say("No message area is open to you.");
     return false;
   }
-  std::size_t waiting = 0;
-  for (const OpenArea& a : d.areas)
-    for (const Shown& s : VisibleMessages(d, a)) waiting += ToReader(d, s.header) && !s.header.received;
-  Say("You have " + std::to_string(waiting) + " new messages to you");
+  Say(NewMailNotice(NewMessagesTo(d.reader, d.areas)));
   // MY: the notice alone, for a menu's log-on entry.
   if (d.caller.mailbagMode) return false;
   EnterArea(d, startHere);
@@ -465,24 +382,6 @@ bool StartUp(Door& d, const rt::DoorStartValues& start) {
 }
 
 }  // namespace
-
-bool MayReadArea(const Reader& reader, const MessageArea& area,
-                 const std::vector<std::string>& listLines, bool listMissing) {
-  if (reader.sysop) return true;
-  if (reader.level < area.level) return false;
-  if (area.memberListFile.empty()) return true;
-  if (listMissing) return false;
-  // The caller's whole name, not a name it begins.
-  for (const std::string& line : listLines) {
-    if (Trim(line).empty()) return false;
-    if (MemberListName(line) == reader.name) return true;
-  }
-  return false;
-}
-
-bool MayReadMessage(const Reader& reader, const HeaderRecord& h) {
-  return !h.isPrivate || reader.sysop || h.from == reader.name || h.to == reader.name;
-}
 
 void RunReader(const std::vector<std::string>& words) {
   rt::StartDoor();

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "node/guard_log.h"
@@ -20,9 +21,11 @@
 #include "node/logon_report.h"
 #include "node/logon_limits.h"
 #include "node/logon_rules.h"
+#include "messages/reader_areas.h"
 #include "node/rights_lists.h"
 #include "platform/ascii.h"
 #include "platform/cp437.h"
+#include "platform/dos_path.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "runtime/caller_input.h"
@@ -428,10 +431,40 @@ bool CheckPassword(const NodeConfig& config, const LogonPlace& place, const user
   return false;
 }
 
+// The caller's messages that he has not received yet, counted as the
+// message door counts them, on every base the board's message settings
+// name (an area that two of them name counts once).
+std::size_t NewMail(const NodeConfig& config, const LogonPlace& place, const ShellCaller& caller) {
+  RightsPlaces places{config.hostMainDir, place.boardDir, config.messConfig};
+  std::set<std::string> counted;
+  std::size_t waiting = 0;
+  for (const std::string& path : MessageConfigs(places)) {
+    std::optional<std::vector<std::string>> lines = messages::ReadSettingLines(path);
+    std::optional<messages::Settings> settings = lines ? messages::ParseSettings(*lines) : std::nullopt;
+    if (!settings) continue;
+    messages::Reader reader =
+        messages::ReaderOf(*settings, caller.name, static_cast<std::uint16_t>(std::max(caller.level, 0)));
+    std::vector<messages::OpenArea> areas;
+    for (messages::OpenArea& a : messages::ReadableAreas(*settings, reader)) {
+      std::string index = platform::ResolvePath(a.dirs.indexDirectory).value_or(a.key());
+      if (counted.insert(index).second) areas.push_back(std::move(a));
+    }
+    waiting += messages::NewMessagesTo(reader, areas);
+  }
+  return waiting;
+}
+
 [[noreturn]] void StartShell(const NodeConfig& config, const LogonPlace& place, const ShellCaller& caller) {
   std::vector<std::string> words = runtime::WriteShellWords(ShellCallerInfoOf(caller));
   std::string report = LogonReportLine(caller.name);
   (void)!::write(place.reportFd, report.data(), report.size());  // the node only logs less without it
+  // New mail is told before the menu clears the screen, and waits for him.
+  if (std::size_t waiting = NewMail(config, place, caller); waiting > 0) {
+    LineEnd();
+    WriteCoded("^X3" + messages::NewMailNotice(waiting) + "^C0");
+    LineEnd();
+    runtime::WaitReturn();
+  }
   Line().Flush();
 
   std::vector<char*> argv;

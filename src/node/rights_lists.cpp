@@ -153,26 +153,33 @@ long DaysFromCivil(const platform::Date& d) {
       .count();
 }
 
+// The shell's current directory, where it reads its menus.
+std::string BoardOf(const RightsPlaces& places) {
+  if (!places.boardDir.empty()) return places.boardDir;
+  return platform::ResolvePath(places.hostMainDir).value_or("");
+}
+
 }  // namespace
+
+std::vector<std::string> MessageConfigs(const RightsPlaces& places) {
+  if (!places.messConfig.empty()) return {places.messConfig};
+  std::set<std::string> configs;
+  for (const std::string& dir : {BoardOf(places), places.hostMainDir}) FindConfigs(dir, messages::kConfigName, configs);
+  if (std::optional<std::string> found = runtime::FindConfigFile(messages::kConfigName)) {
+    configs.insert(platform::ResolvePath(*found).value_or(*found));
+  }
+  return {configs.begin(), configs.end()};
+}
 
 std::vector<RightsList> FindRightsLists(const RightsPlaces& places) {
   std::vector<RightsList> out;
-  std::string board = places.boardDir;
-  if (board.empty()) board = platform::ResolvePath(places.hostMainDir).value_or("");
+  std::string board = BoardOf(places);
   AddMenuLists(board, out);
   AddAreaFileLists(places.hostMainDir + "FILES.HST", finder::AreaLineKind::Board, places.hostMainDir, out);
   std::set<std::string> finders;
   for (const std::string& dir : {board, places.hostMainDir}) FindConfigs(dir, finder::kConfigName, finders);
   for (const std::string& f : finders) AddFinderLists(f, out);
-  std::set<std::string> configs;
-  if (!places.messConfig.empty()) {
-    configs.insert(places.messConfig);
-  } else {
-    for (const std::string& dir : {board, places.hostMainDir}) FindConfigs(dir, messages::kConfigName, configs);
-    if (std::optional<std::string> found = runtime::FindConfigFile(messages::kConfigName)) {
-      configs.insert(platform::ResolvePath(*found).value_or(*found));
-    }
-  }
+  std::vector<std::string> configs = MessageConfigs(places);
   std::set<std::string> messageHosts = {places.hostMainDir};
   for (const std::string& c : configs) {
     out.push_back({RightsKind::MessageSysop, c});

@@ -35,6 +35,11 @@ struct RightsList {
 // their sub-menu entries.
 std::vector<RightsList> FindRightsLists(const RightsPlaces& places);
 
+// The message tool's settings files of the board: the one the front door's
+// settings name, else every one found in the board directory, the host
+// main directory, their sub-directories and along PATH.
+std::vector<std::string> MessageConfigs(const RightsPlaces& places);
+
 // True when one line of a list of that kind gives the name ("FIRST LAST",
 // upper case) its right, as the program reading the list decides.
 bool LineGrants(RightsKind kind, std::string_view line, std::string_view name);

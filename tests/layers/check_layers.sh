@@ -30,10 +30,11 @@ allowed() {
     filelist) echo "$programs users/field_editor.h" ;;
     # The front door checks callers against their records and signs new ones
     # up, but never as a name that the menus, the area files or the message
-    # tool grant something to.
+    # tool grant something to; at log-on it tells a caller of his new mail
+    # by the message door's own rules.
     node) echo "$programs users/user_record.h users/user_file_writes.h menu/menu_file.h menu/sub_sysop.h" \
                "finder/area_line.h finder/finder_config.h finder/member_list.h messages/message_areas.h" \
-               "messages/settings.h" ;;
+               "messages/settings.h messages/reader_areas.h" ;;
     # The sysop's board tool makes and checks the files every program reads.
     board) echo "$programs menu/menu_file.h menu/run_entry.h node/node_config.h finder messages/message_areas.h filelist/list_format.h users/user_record.h" ;;
     # The user tool's purge reports the lists that still name a removed user

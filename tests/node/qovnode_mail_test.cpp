@@ -1,6 +1,7 @@
 // Messages through the front door with a real telnet client in tmux: one
-// caller writes to another, the other gets the notice of new mail at his
-// next call and reads it, and the sysop's tool then shows the message.
+// caller writes to another, the other is told of his new mail as he logs
+// on, gets the menu's notice too and reads it, is not told again at his
+// next call, and the sysop's tool then shows the message.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -64,8 +65,15 @@ TEST(QovnodeTelnet, CallerWritesAnotherReadsAndTheSysopSeesIt) {
     ASSERT_TRUE(t.WaitFor("Connection closed by foreign host.", kPatienceMs)) << t.Capture();
   }
   {
+    // Anna is told of her new mail as she logs on, before the menu.
     TmuxSession t(telnet, lb.node());
-    ASSERT_TRUE(LogOnInTerminal(t, "n", "anna", "bell", "LIGHT")) << t.Capture();
+    ASSERT_TRUE(GiveName(t, "n", "anna", "bell") && t.WaitFor("Password:")) << t.Capture();
+    TypeLine(t, "LIGHT");
+    ASSERT_TRUE(t.WaitFor("You have 1 new messages to you")) << t.Capture();
+    ASSERT_TRUE(t.WaitFor("Press: [RETURN]..")) << t.Capture();
+    EXPECT_EQ(t.Capture().find("F - Find files"), std::string::npos) << t.Capture();
+    TypeLine(t, "");
+    ASSERT_TRUE(t.WaitFor("F - Find files")) << t.Capture();
     t.SendText("M");
     ASSERT_TRUE(t.WaitFor("You have 1 new messages to you")) << t.Capture();
     ASSERT_TRUE(t.WaitFor("G - Goodbye")) << t.Capture();
@@ -78,6 +86,14 @@ TEST(QovnodeTelnet, CallerWritesAnotherReadsAndTheSysopSeesIt) {
     EXPECT_NE(screen.find("Subject: Harbour news"), std::string::npos) << screen;
     TypeLine(t, "Q");
     ASSERT_TRUE(t.WaitFor("G - Goodbye")) << t.Capture();
+    t.SendText("G");
+    ASSERT_TRUE(t.WaitFor("Connection closed by foreign host.", kPatienceMs)) << t.Capture();
+  }
+  {
+    // Read once, it is no longer new: her next log-on goes straight to the menu.
+    TmuxSession t(telnet, lb.node());
+    ASSERT_TRUE(LogOnInTerminal(t, "n", "anna", "bell", "LIGHT")) << t.Capture();
+    EXPECT_EQ(t.Capture().find("new messages"), std::string::npos) << t.Capture();
     t.SendText("G");
     ASSERT_TRUE(t.WaitFor("Connection closed by foreign host.", kPatienceMs)) << t.Capture();
   }
