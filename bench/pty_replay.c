@@ -1,9 +1,10 @@
-/* The baseline for one caller's call: a program on a pty that writes the
- * bytes the front door wrote, step by step. The script holds one record per
+/* The baseline for the calls through the front door: the program a telnet
+ * server runs on its pty, writing the bytes the front door wrote, step by
+ * step. The script holds one record per
  * step: the number of key bytes to read first (4 bytes, little-endian), the
  * length of the output (4 bytes, little-endian) and the output. It reads each
  * step's keys from its terminal, then writes the step's output in one write,
- * and exits after the last step, which ends the call.
+ * and after the last step waits for the caller to hang up.
  *
  * Usage: pty_replay SCRIPT */
 #include <fcntl.h>
@@ -68,6 +69,10 @@ int main(int argc, char **argv) {
     if (write_all(1, script + at, nout) != 0) return 1;
     at += nout;
   }
-  tcdrain(1);
+  /* A telnet server ends the line as soon as its program ends and drops
+   * the output it has not read yet: the program stays until the caller,
+   * who has all of it then, hangs up. */
+  while (read(0, keys, sizeof keys) > 0) {
+  }
   return 0;
 }

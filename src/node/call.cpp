@@ -247,8 +247,11 @@ void Relay::Drain() {
 
 bool Relay::StartSession() {
   // A call that was killed may have left doors running in the node, and
-  // files: the new caller starts with neither.
-  if (std::optional<std::string> work = platform::ResolvePath(slot_.workDir())) KillLeftOvers(*work);
+  // files: the new caller starts with neither. Only such a call can have
+  // left processes, and looking for them reads every process's environment.
+  if (slot_.lastCallCutShort()) {
+    if (std::optional<std::string> work = platform::ResolvePath(slot_.workDir())) KillLeftOvers(*work);
+  }
   slot_.EmptyWorkDir();
   int width = kDefaultWidth, height = kDefaultHeight;
   if (setup_.kind == LineKind::Terminal) {

@@ -162,6 +162,10 @@ std::optional<NodeSlot> NodeSlot::Take(const std::string& nodeDir, int count, in
   if (n <= 0) return std::nullopt;
   slot.number_ = n;
   slot.since_ = std::time(nullptr);
+  // A call that ends empties the lock file; what is still in it belongs to
+  // a call whose node was killed.
+  struct stat st;
+  slot.lastCallCutShort_ = fstat(fd, &st) != 0 || st.st_size > 0;
   slot.lock_ = platform::File(fd, "", false);
   slot.workDir_ = nodeDir + "NODE" + std::to_string(n) + "\\";
   if (!HaveDirectory(slot.workDir_)) {
@@ -174,7 +178,9 @@ std::optional<NodeSlot> NodeSlot::Take(const std::string& nodeDir, int count, in
 
 NodeSlot::~NodeSlot() {
   if (!lock_) return;
-  (void)!ftruncate(lock_.fd(), 0);  // the list only looks at held locks anyway
+  // Emptied, the file says the call came to its end: nothing of it runs any
+  // more. Should this fail, the next call looks for left-overs in vain.
+  (void)!ftruncate(lock_.fd(), 0);
 }
 
 void NodeSlot::LoggedOn() { seat_ = platform::File(); }

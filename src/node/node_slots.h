@@ -35,6 +35,9 @@ class NodeSlot {
   void EmptyWorkDir();
   // The caller has logged on: his seat among those logging on is free.
   void LoggedOn();
+  // The node's last call did not come to its end (the node was killed), so
+  // processes of that call may still run.
+  bool lastCallCutShort() const { return lastCallCutShort_; }
 
  private:
   NodeSlot() = default;
@@ -44,6 +47,7 @@ class NodeSlot {
   std::string workDir_;
   std::string caller_;
   std::time_t since_ = 0;
+  bool lastCallCutShort_ = false;
   platform::File lock_;
   platform::File seat_;  // held while the caller logs on, when nodes are kept
 };

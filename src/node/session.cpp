@@ -194,6 +194,10 @@ void Session::Reap() {
 
 void Session::EndAll(int graceMs, int wakeFd) {
   if (child_ <= 0) return;
+  // A caller who logged off leaves nothing running: then there is no one to
+  // hang up, and no need to look through every process for the node's.
+  Reap();
+  if (waitpid(-1, nullptr, WNOHANG | __WALL) < 0 && errno == ECHILD) return;
   SignalAll(child_, SIGHUP);
   SignalAll(child_, SIGCONT);
   long long deadline = NowMs() + graceMs;
