@@ -11,6 +11,7 @@
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -38,6 +39,14 @@ static uint32_t le32(const unsigned char *p) {
   return p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
 }
 
+static void make_raw(void) {
+  struct termios t, raw;
+  if (tcgetattr(0, &t) != 0) return;
+  raw = t;
+  cfmakeraw(&raw);
+  if (memcmp(&t, &raw, sizeof t) != 0) tcsetattr(0, TCSANOW, &raw);
+}
+
 int main(int argc, char **argv) {
   if (argc != 2) {
     fprintf(stderr, "usage: pty_replay SCRIPT\n");
@@ -51,11 +60,7 @@ int main(int argc, char **argv) {
   static unsigned char script[1 << 20];
   size_t len = fread(script, 1, sizeof script, f);
   fclose(f);
-  struct termios t;
-  if (tcgetattr(0, &t) == 0) {
-    cfmakeraw(&t);
-    tcsetattr(0, TCSANOW, &t);
-  }
+  make_raw();
   unsigned char keys[4096];
   size_t at = 0;
   while (at + 8 <= len) {
@@ -66,6 +71,9 @@ int main(int argc, char **argv) {
       return 1;
     }
     if (nkeys && read_all(0, keys, nkeys) != 0) return 1;
+    /* The server sets the terminal's modes as it agrees options with the
+     * caller, after the program has started: raw again, if it changed. */
+    make_raw();
     if (write_all(1, script + at, nout) != 0) return 1;
     at += nout;
   }
