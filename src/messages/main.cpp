@@ -84,14 +84,32 @@ void SetDirectories(Tool& tool) {
   }
 }
 
-void PurgeWithQuestion(Tool& tool) {
+void ReportPurge(Tool& tool, std::size_t area, const PurgeResult& result) {
+  if (!result.indexFound || result.completed) return;
+  std::size_t current = tool.currentArea;
+  tool.currentArea = area;
+  FailureNotice(tool, "Unable to purge this area. Press any key.",
+                FailureDetail(tool, result.failedPath, result.failure, result.error));
+  tool.currentArea = current;
+}
+
+// The areas whose purge has finished are reported; with wait, every area
+// under way is finished first.
+void ReportPurges(Tool& tool, DatePurge& purge, bool wait) {
+  do {
+    for (const auto& [area, result] : purge.Finished(wait)) ReportPurge(tool, area, result);
+  } while (wait && purge.underWay() > 0);
+}
+
+void PurgeWithQuestion(Tool& tool, DatePurge& purge) {
+  // The sysop at the keyboard learns how each area went before the next
+  // question; a batch run asks on while the disk takes the earlier areas.
+  ReportPurges(tool, purge, pf::InputIsTerminal());
   std::string text = tool.AreaPrefix() + " Kill all messages before " +
                      tool.commandLine.dateText + " Y/N: ";
   if (Ask(tool, text, 'Y') != BoxAnswer::Yes) return;
-  PurgeResult result = PurgeArea(tool.dirs, tool.commandLine.purgeDate);
-  if (result.indexFound && !result.completed)
-    FailureNotice(tool, "Unable to purge this area. Press any key.",
-                  FailureDetail(tool, result.failedPath, result.failure, result.error));
+  if (std::optional<PurgeResult> result = purge.Start(tool.currentArea, tool.dirs))
+    ReportPurge(tool, tool.currentArea, *result);
 }
 
 void VisitArea(Tool& tool) {
@@ -134,10 +152,12 @@ int main(int argc, char** argv) {
   ChooseAreas(tool);
 
   if (tool.commandLine.mode == RunMode::DatePurge) {
+    DatePurge purge(tool.commandLine.purgeDate);
     for (tool.currentArea = 0; tool.currentArea < tool.areas.size(); ++tool.currentArea) {
       SetDirectories(tool);
-      PurgeWithQuestion(tool);
+      PurgeWithQuestion(tool, purge);
     }
+    ReportPurges(tool, purge, true);
     tool.currentArea = 0;
     Finish(tool);
   }

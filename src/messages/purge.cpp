@@ -1,6 +1,7 @@
 #include "messages/purge.h"
 #include "messages/posting.h"
 
+#include <algorithm>
 #include <bitset>
 #include <cstring>
 #include <string>
@@ -19,16 +20,17 @@ namespace pf = qov::platform;
 constexpr std::size_t kDateAt = 4;
 constexpr std::size_t kBlockRecords = 461;  // about 64 KB per read
 
-// Erases every text of the directory that no kept header uses: those of
-// the dropped headers, and any a run ended before its clean-up left. The
-// text directory is listed once, so texts that do not exist cost nothing.
-void EraseUnusedTexts(const AreaDirectories& dirs, const std::bitset<65536>& keptTexts) {
+// The texts of the directory that no kept header uses: those of the
+// dropped headers, and any a run ended before its clean-up left. The text
+// directory is listed once, so texts that do not exist cost nothing.
+std::vector<std::string> UnusedTexts(const AreaDirectories& dirs, const std::bitset<65536>& keptTexts) {
+  std::vector<std::string> unused;
   for (const pf::DirEntry& e : pf::ListDirectory(JoinPath(dirs.textDirectory, "*.MSG"))) {
     int n = TextNumberOfName(e.name);
-    // A text that cannot be erased is tried again by the next purge.
     if (!e.isDirectory && n >= 0 && !keptTexts[static_cast<std::size_t>(n)])
-      (void)pf::EraseFile(JoinPath(dirs.textDirectory, e.name));
+      unused.push_back(JoinPath(dirs.textDirectory, e.name));
   }
+  return unused;
 }
 
 PurgeResult Failed(PurgeResult result, std::string what, const std::string& path, int error) {
@@ -52,21 +54,44 @@ int TextNumberOfName(std::string_view name) {
 }
 
 PurgeResult PurgeArea(const AreaDirectories& dirs, std::uint32_t purgeDate) {
-  PurgeResult result;
-  std::string indexPath = IndexPath(dirs.indexDirectory);
+  DatePurge run(purgeDate);
+  if (std::optional<PurgeResult> done = run.Start(0, dirs)) return *done;
+  for (;;) {
+    std::vector<std::pair<std::size_t, PurgeResult>> finished = run.Finished(true);
+    if (!finished.empty()) return finished.front().second;
+  }
+}
+
+DatePurge::~DatePurge() {
+  while (!areas_.empty()) Finished(true);
+}
+
+std::optional<PurgeResult> DatePurge::Start(std::size_t tag, const AreaDirectories& dirs) {
+  while (areas_.size() >= kMostUnderWay) {
+    std::vector<std::pair<std::size_t, PurgeResult>> done = Finished(true);
+    finished_.insert(finished_.end(), done.begin(), done.end());
+  }
+  auto area = std::make_unique<Area>();
+  PurgeResult& result = area->result;
+  area->tag = tag;
+  area->dirs = dirs;
+  area->indexPath = IndexPath(dirs.indexDirectory);
+  const std::string& indexPath = area->indexPath;
   if (!pf::FileExists(indexPath)) return result;
   result.indexFound = true;
   // The area's lock from the first read to the last text erased: a caller's
   // post waits, and never sees its text erased or its header dropped.
-  pf::FileLock lock = LockArea(dirs);
-  if (!lock) return Failed(result, "cannot be locked", lock.lockPath(), lock.error());
+  area->lock = LockArea(dirs);
+  if (!area->lock) return Failed(result, "cannot be locked", area->lock.lockPath(), area->lock.error());
   pf::File index = pf::OpenFile(indexPath, pf::OpenMode::Read);
   if (!index.isOpen()) return Failed(result, "cannot be read", indexPath, pf::LastOpenError());
 
-  pf::ReplaceFile replacement(indexPath);
+  area->replacement = std::make_unique<pf::ReplaceFile>(indexPath);
+  pf::ReplaceFile& replacement = *area->replacement;
   if (!replacement.isOpen())
     return Failed(result, "cannot be rewritten", indexPath, replacement.error());
-  std::bitset<65536> keptTexts;
+  area->keptTexts = std::make_unique<std::bitset<65536>>();
+  std::bitset<65536>& keptTexts = *area->keptTexts;
   std::string block(kBlockRecords * kHeaderSize, '\0');
   std::string keep;
   std::size_t pending = 0;  // bytes of a record begun in the previous block
@@ -79,7 +104,7 @@ PurgeResult PurgeArea(const AreaDirectories& dirs, std::uint32_t purgeDate) {
     keep.clear();
     for (std::size_t at = 0; at < whole; at += kHeaderSize) {
       const auto* rec = reinterpret_cast<const std::uint8_t*>(block.data() + at);
-      if (pf::GetU32(rec + kDateAt) >= purgeDate) {
+      if (pf::GetU32(rec + kDateAt) >= purgeDate_) {
         keep.append(block, at, kHeaderSize);
         keptTexts[pf::GetU16(rec)] = true;
         ++result.kept;
@@ -99,14 +124,74 @@ PurgeResult PurgeArea(const AreaDirectories& dirs, std::uint32_t purgeDate) {
   // Nothing kept: an empty index takes the old one's place first, so a run
   // ended before the texts are gone still leaves an index whose next purge
   // clears them.
-  if (!replacement.Commit())
-    return Failed(result, "cannot be rewritten", indexPath, replacement.error());
-  result.completed = true;
-  EraseUnusedTexts(dirs, keptTexts);
+  flushes_.Start(replacement.file().fd(), reinterpret_cast<std::uintptr_t>(area.get()));
+  areas_.push_back(std::move(area));
+  return std::nullopt;
+}
+
+// The next step of an area whose flush is done: after the new index's, its
+// rename; after the directory's, the erasing of the texts.
+void DatePurge::Advance(Area& area, int flushError) {
+  PurgeResult& result = area.result;
+  if (!area.directory.isOpen()) {
+    if (flushError != 0) {
+      area.replacement->Abandon();
+      result = Failed(result, "cannot be rewritten", area.indexPath, flushError);
+      return;
+    }
+    if (!area.replacement->Install()) {
+      result = Failed(result, "cannot be rewritten", area.indexPath, area.replacement->error());
+      return;
+    }
+    result.completed = true;
+    area.unusedTexts = UnusedTexts(area.dirs, *area.keptTexts);
+    // A text may go only once the rename that dropped its header is on the
+    // disk; with none to erase, a crash that brings back the old index
+    // loses nothing.
+    if (!area.unusedTexts.empty()) {
+      area.directory = pf::OpenDirectoryOf(area.indexPath);
+      if (area.directory.isOpen()) {
+        flushes_.Start(area.directory.fd(), reinterpret_cast<std::uintptr_t>(&area));
+        return;
+      }
+      area.unusedTexts.clear();  // erased by the next purge
+    }
+  } else {
+    area.directory.Close();
+    // A directory that could not be flushed keeps its texts (and an empty
+    // index that tells the next purge to clear them).
+    if (flushError != 0) return;
+  }
+  // A text that cannot be erased is tried again by the next purge.
+  for (const std::string& text : area.unusedTexts) (void)pf::EraseFile(text);
   // An empty index is an area without messages either way; the browser
   // erases it when it leaves the area.
-  if (result.kept == 0) (void)pf::EraseFile(indexPath);
-  return result;
+  if (result.kept == 0) (void)pf::EraseFile(area.indexPath);
+}
+
+std::vector<std::pair<std::size_t, PurgeResult>> DatePurge::Finished(bool wait) {
+  std::vector<std::pair<std::size_t, PurgeResult>> out;
+  out.swap(finished_);
+  bool block = wait && out.empty();
+  while (!areas_.empty()) {
+    std::vector<pf::DiskFlushes::Done> done = flushes_.Finished(block);
+    if (done.empty()) break;
+    for (const pf::DiskFlushes::Done& d : done) {
+      auto it = std::find_if(areas_.begin(), areas_.end(), [&d](const std::unique_ptr<Area>& a) {
+        return reinterpret_cast<std::uintptr_t>(a.get()) == d.tag;
+      });
+      if (it == areas_.end()) continue;
+      Area& area = **it;
+      Advance(area, d.error);
+      // Finished, unless its directory's flush is under way now.
+      if (!area.directory.isOpen()) {
+        out.emplace_back(area.tag, std::move(area.result));
+        areas_.erase(it);
+      }
+    }
+    if (!out.empty()) block = false;
+  }
+  return out;
 }
 
 }  // namespace qov::messages

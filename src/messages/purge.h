@@ -9,11 +9,17 @@
 // after its rename has its leftovers cleared by the next one.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "messages/area_files.h"
+#include "platform/file_lock.h"
+#include "platform/files.h"
 
 namespace qov::messages {
 
@@ -30,6 +36,51 @@ struct PurgeResult {
 };
 
 PurgeResult PurgeArea(const AreaDirectories& dirs, std::uint32_t purgeDate);
+
+// The date purge of many areas, one after another, whose flushes to the
+// disk overlap: each area's new index is written at once, and its flush,
+// its rename, the flush of its directory and the erasing of its texts
+// follow, in that order, while the next areas are read. Every area keeps
+// the order above, so a crash leaves each one old or new. Each area holds
+// its lock until it is finished. Destroying the run finishes every area.
+class DatePurge {
+ public:
+  // Areas under way at most; Start waits for the oldest step beyond it.
+  static constexpr std::size_t kMostUnderWay = 16;
+
+  explicit DatePurge(std::uint32_t purgeDate) : purgeDate_(purgeDate) {}
+  ~DatePurge();
+  DatePurge(const DatePurge&) = delete;
+  DatePurge& operator=(const DatePurge&) = delete;
+
+  // Begins the purge of an area, named by tag in Finished. The result when
+  // the area is done with already (no index, nothing readable, a write
+  // that failed), else nothing: it comes from Finished.
+  std::optional<PurgeResult> Start(std::size_t tag, const AreaDirectories& dirs);
+  // The areas finished since the last call, by tag; with wait, waits until
+  // one is when none is yet and some are under way.
+  std::vector<std::pair<std::size_t, PurgeResult>> Finished(bool wait);
+  std::size_t underWay() const { return areas_.size(); }
+
+ private:
+  struct Area {
+    std::size_t tag = 0;
+    AreaDirectories dirs;
+    std::string indexPath;
+    platform::FileLock lock;
+    std::unique_ptr<platform::ReplaceFile> replacement;
+    std::unique_ptr<std::bitset<65536>> keptTexts;
+    std::vector<std::string> unusedTexts;
+    platform::File directory;  // open while its flush is under way
+    PurgeResult result;
+  };
+  void Advance(Area& area, int flushError);
+
+  std::uint32_t purgeDate_;
+  platform::DiskFlushes flushes_;
+  std::vector<std::unique_ptr<Area>> areas_;
+  std::vector<std::pair<std::size_t, PurgeResult>> finished_;
+};
 
 // The text number a text file's name stands for ("27.MSG", any case), or
 // -1 for any other name ("027.MSG", "A.MSG", "70000.MSG").

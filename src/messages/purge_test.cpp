@@ -60,6 +60,7 @@ TEST_F(PurgeFixture, NothingOldRewritesTheSameContent) {
 TEST_F(PurgeFixture, AFailedRewriteKeepsTheOldIndexAndEveryText) {
   std::string idx = MakeBase();
   for (auto faults : {qov::platform::FileFaults{.failWriteAfterBytes = 10},
+                      qov::platform::FileFaults{.failSync = true},
                       qov::platform::FileFaults{.failRename = true}}) {
     qov::platform::SetFaultsForTest(faults);
     PurgeResult r = PurgeArea(dirs, 900101);
@@ -112,4 +113,49 @@ TEST_F(PurgeFixture, TextsNoKeptHeaderUsesGoToo) {
   EXPECT_FALSE(d.Exists("9.MSG"));
   EXPECT_TRUE(d.Exists("NOTE.MSG"));
   EXPECT_TRUE(d.Exists("1.MSG"));
+}
+
+// More areas than are kept under way at once, each with its own share of
+// old headers: every area is finished once, under its own tag, with its
+// own counts, its old texts gone and its kept ones there.
+TEST(DatePurgeRun, EveryAreaFinishesOnceWithItsOwnResult) {
+  ScratchDir d;
+  constexpr std::size_t kAreas = DatePurge::kMostUnderWay + 5;
+  std::vector<AreaDirectories> areas;
+  for (std::size_t a = 0; a < kAreas; ++a) {
+    std::string name = "A" + std::to_string(a);
+    d.MakeDir(name);
+    std::string idx;
+    for (std::uint16_t t = 1; t <= a + 1; ++t) {
+      idx += HeaderBytes(MakeHeader(t, t == 1 ? 990101 : 800101));
+      d.WriteBytes(name + "/" + std::to_string(t) + ".MSG", "text");
+    }
+    d.WriteBytes(name + "/MESSAGE.IDX", idx);
+    areas.push_back({d.Path(name), d.Path(name)});
+  }
+  std::vector<int> seen(kAreas, 0);
+  auto check = [&](std::size_t tag, const PurgeResult& r) {
+    ASSERT_LT(tag, kAreas);
+    ++seen[tag];
+    EXPECT_TRUE(r.completed) << tag;
+    EXPECT_EQ(r.kept, 1u) << tag;
+    EXPECT_EQ(r.dropped, tag) << tag;
+  };
+  {
+    DatePurge run(900101);
+    for (std::size_t a = 0; a < kAreas; ++a) {
+      EXPECT_FALSE(run.Start(a, areas[a]).has_value()) << a;
+      for (const auto& [tag, r] : run.Finished(false)) check(tag, r);
+    }
+    while (run.underWay() > 0)
+      for (const auto& [tag, r] : run.Finished(true)) check(tag, r);
+    for (const auto& [tag, r] : run.Finished(false)) check(tag, r);
+  }
+  for (std::size_t a = 0; a < kAreas; ++a) {
+    std::string name = "A" + std::to_string(a);
+    EXPECT_EQ(seen[a], 1) << a;
+    EXPECT_EQ(d.Read(name + "/MESSAGE.IDX"), HeaderBytes(MakeHeader(1, 990101))) << a;
+    EXPECT_TRUE(d.Exists(name + "/1.MSG")) << a;
+    if (a > 0) EXPECT_FALSE(d.Exists(name + "/" + std::to_string(a + 1) + ".MSG")) << a;
+  }
 }

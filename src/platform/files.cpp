@@ -2,11 +2,13 @@
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <linux/aio_abi.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,7 +34,7 @@ int lastOpenError = 0;
 // Temporary files of rewrites under way. When the program ends in the middle
 // of one (a hang-up, or a break that ends it from the signal handler) they
 // are removed; unlink is safe in a signal handler.
-constexpr int kLiveTemps = 8;
+constexpr int kLiveTemps = 32;
 constexpr std::size_t kLivePathSize = 4096;
 char liveTemp[kLiveTemps][kLivePathSize];
 volatile sig_atomic_t liveUsed[kLiveTemps];
@@ -629,8 +631,26 @@ ReplaceFile::~ReplaceFile() { Abandon(); }
 
 bool ReplaceFile::Commit() {
   if (done_ || !file_.isOpen()) return false;
+  if (!file_.Sync()) {
+    Abandon();
+    return false;
+  }
+  if (!Install()) return false;
+  // Make the rename itself durable.
+  std::size_t slash = target_.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : target_.substr(0, slash + 1);
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+bool ReplaceFile::Install() {
+  if (done_ || !file_.isOpen()) return false;
   done_ = true;
-  bool ok = file_.Sync() && file_.Close();
+  bool ok = file_.Close();
   if (ok && (faults.failRename || ::rename(temp_.c_str(), target_.c_str()) != 0)) {
     error_ = faults.failRename ? EIO : errno;
     ok = false;
@@ -640,14 +660,6 @@ bool ReplaceFile::Commit() {
     file_.Close();
     ::unlink(temp_.c_str());
     return false;
-  }
-  // Make the rename itself durable.
-  std::size_t slash = target_.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : target_.substr(0, slash + 1);
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
   }
   return true;
 }
@@ -832,6 +844,102 @@ void SetTakeBackHookForTest(std::function<void()> hook) { takeBackHook = std::mo
 void SetFaultsForTest(const FileFaults& f) {
   faults = f;
   bytesWritten = 0;
+}
+
+File OpenDirectoryOf(std::string_view dosPath) {
+  std::optional<std::string> native = ResolvePath(dosPath);
+  if (!native || native->empty()) {
+    lastOpenError = ENOENT;
+    return File();
+  }
+  std::string target = FollowLinks(*native);
+  std::size_t slash = target.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  int fd = OpenWaiting(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    lastOpenError = errno;
+    return File();
+  }
+  return File(fd, dir, true);
+}
+
+struct DiskFlushes::Request {
+  iocb block;
+  std::uint64_t tag;
+};
+
+namespace {
+constexpr unsigned kFlushSlots = 64;
+}
+
+DiskFlushes::DiskFlushes() {
+  aio_context_t context = 0;
+  if (::syscall(SYS_io_setup, kFlushSlots, &context) == 0) context_ = context;
+}
+
+DiskFlushes::~DiskFlushes() {
+  while (underWay_ > 0 && context_ != 0) Collect(true);
+  if (context_ != 0) ::syscall(SYS_io_destroy, static_cast<aio_context_t>(context_));
+  for (Request* r : free_) delete r;
+}
+
+void DiskFlushes::Start(int fd, std::uint64_t tag) {
+  if (faults.failSync) {
+    done_.push_back({tag, EIO});
+    return;
+  }
+  if (context_ != 0 && underWay_ >= kFlushSlots) Collect(true);
+  if (context_ != 0) {
+    Request* r;
+    if (free_.empty()) {
+      r = new Request;
+    } else {
+      r = free_.back();
+      free_.pop_back();
+    }
+    std::memset(&r->block, 0, sizeof r->block);
+    r->block.aio_fildes = static_cast<std::uint32_t>(fd);
+    r->block.aio_lio_opcode = IOCB_CMD_FSYNC;
+    r->block.aio_data = reinterpret_cast<std::uintptr_t>(r);
+    r->tag = tag;
+    iocb* list[1] = {&r->block};
+    long sent;
+    while ((sent = ::syscall(SYS_io_submit, static_cast<aio_context_t>(context_), 1L, list)) < 0 &&
+           errno == EINTR)
+      Interrupted();
+    if (sent == 1) {
+      ++underWay_;
+      return;
+    }
+    free_.push_back(r);
+  }
+  // No asynchronous flush for this file here: flushed at once.
+  int rc;
+  while ((rc = ::fsync(fd)) != 0 && errno == EINTR) Interrupted();
+  done_.push_back({tag, rc == 0 ? 0 : errno});
+}
+
+void DiskFlushes::Collect(bool wait) {
+  io_event events[kFlushSlots];
+  timespec none{0, 0};
+  long got;
+  while ((got = ::syscall(SYS_io_getevents, static_cast<aio_context_t>(context_), wait ? 1L : 0L,
+                          static_cast<long>(kFlushSlots), events, wait ? nullptr : &none)) < 0 &&
+         errno == EINTR)
+    Interrupted();
+  for (long i = 0; i < got; ++i) {
+    auto* r = reinterpret_cast<Request*>(static_cast<std::uintptr_t>(events[i].data));
+    done_.push_back({r->tag, events[i].res < 0 ? static_cast<int>(-events[i].res) : 0});
+    free_.push_back(r);
+    --underWay_;
+  }
+}
+
+std::vector<DiskFlushes::Done> DiskFlushes::Finished(bool wait) {
+  if (underWay_ > 0) Collect(wait && done_.empty());
+  std::vector<Done> out;
+  out.swap(done_);
+  return out;
 }
 
 bool PathInsideDirectory(std::string_view dosPath, const std::string& root) {

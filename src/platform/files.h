@@ -135,6 +135,11 @@ class ReplaceFile {
   File& file() { return file_; }
   [[nodiscard]] bool Write(std::string_view bytes) { return file_.Write(bytes); }
   [[nodiscard]] bool Commit();
+  // For a caller that has flushed the new contents itself (file().fd()):
+  // puts them in the old file's place without flushing the directory, so
+  // a crash may still bring back the old file. False (the old file stays,
+  // the new contents are dropped) when the rename fails.
+  [[nodiscard]] bool Install();
   // Drops the new contents and leaves the old file.
   void Abandon();
   int error() const { return error_ ? error_ : file_.error(); }
@@ -146,6 +151,46 @@ class ReplaceFile {
   int error_ = 0;
   bool done_ = false;
   int slot_ = -1;
+};
+
+// The directory that holds the file at dosPath, open to flush its entries
+// (a rename in it) to the disk; check isOpen().
+File OpenDirectoryOf(std::string_view dosPath);
+
+// Flushes of several files to the disk at once: each Start hands one to
+// the kernel (its asynchronous fsync) and returns, and flushes under way
+// together share the disk's cache flushes, where one after another each
+// waits for its own. Where the kernel takes none, Start flushes there and
+// then. Destroying it waits for the flushes under way.
+class DiskFlushes {
+ public:
+  struct Done {
+    std::uint64_t tag;
+    int error;  // 0, or the flush's errno
+  };
+
+  DiskFlushes();
+  ~DiskFlushes();
+  DiskFlushes(const DiskFlushes&) = delete;
+  DiskFlushes& operator=(const DiskFlushes&) = delete;
+
+  // Starts flushing the open descriptor fd (a file or a directory), which
+  // must stay open until its flush is done; tag names it in Finished.
+  void Start(int fd, std::uint64_t tag);
+  // The flushes done since the last call; with wait, waits until one is
+  // when none is yet and some are under way (a hang-up ends the program in
+  // the wait).
+  std::vector<Done> Finished(bool wait);
+  std::size_t underWay() const { return underWay_; }
+
+ private:
+  struct Request;
+  void Collect(bool wait);
+
+  unsigned long context_ = 0;
+  std::size_t underWay_ = 0;
+  std::vector<Done> done_;
+  std::vector<Request*> free_;
 };
 
 // True when the file a DOS path names lies inside the directory root (a
