@@ -1,5 +1,6 @@
 // An addition is built whole in a private file and then appended with one
-// copy under the mailbag's lock, so two nodes adding at the same moment
+// copy under the mailbag's lock (or, with no mailbag yet, becomes the
+// mailbag under its name in one step), so two nodes adding at the same moment
 // never mix their lines, and a large addition takes no more memory than a
 // small one.
 #include "finder/mailbag.h"

@@ -156,6 +156,8 @@ TEST(DatePurgeRun, EveryAreaFinishesOnceWithItsOwnResult) {
     EXPECT_EQ(seen[a], 1) << a;
     EXPECT_EQ(d.Read(name + "/MESSAGE.IDX"), HeaderBytes(MakeHeader(1, 990101))) << a;
     EXPECT_TRUE(d.Exists(name + "/1.MSG")) << a;
-    if (a > 0) EXPECT_FALSE(d.Exists(name + "/" + std::to_string(a + 1) + ".MSG")) << a;
+    if (a > 0) {
+      EXPECT_FALSE(d.Exists(name + "/" + std::to_string(a + 1) + ".MSG")) << a;
+    }
   }
 }

@@ -201,13 +201,16 @@ bool PathInsideDirectory(std::string_view dosPath, const std::string& root);
 
 // A file of this process alone, with no name, in a directory (so on the disk
 // of the file it will be copied into): nothing of it is left behind however
-// the program ends. Not open when it cannot be made.
+// the program ends, unless AppendWholeFile gives it a name. Not open when it
+// cannot be made.
 File OpenPrivateFile(std::string_view dosDir);
 
 // Appends the whole of source, from its start to its end, to the file at
 // dosPath (made when missing) as one addition. Every such append holds an
 // exclusive lock on the file while it copies, so the additions of several
-// processes never mix; one that fails part-way is cut off again. The file's
+// processes never mix; one that fails part-way is cut off again. A file that
+// does not exist yet becomes source itself, under its name in one step (a
+// private file can be named so), and nothing is copied. The file's
 // new size, or empty on a failure (the errno in LastOpenError()).
 std::optional<std::uint64_t> AppendWholeFile(std::string_view dosPath, File& source);
 

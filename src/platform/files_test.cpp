@@ -295,4 +295,23 @@ TEST_F(FilesTest, WholeFileAppendedOrNothing) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
+// A mailbag that does not exist yet becomes the private file itself: with
+// the mode a new file gets, and untouched by a journal that a killed
+// addition left for an earlier file whose inode number it now has.
+TEST_F(FilesTest, MissingFileBecomesTheAdditionItself) {
+  const std::string addition(5000, 'a');
+  File f = OpenPrivateFile(dir_);
+  ASSERT_TRUE(f.Write(addition));
+  struct stat st;
+  ASSERT_EQ(fstat(f.fd(), &st), 0);
+  std::ofstream(P(".MAILBAG.MSG.journal")) << st.st_dev << " " << st.st_ino << " 3\n";
+  mode_t mask = umask(022);
+  EXPECT_EQ(AppendWholeFile(P("MAILBAG.MSG"), f), addition.size());
+  umask(mask);
+  EXPECT_EQ(ReadWholeFile(P("MAILBAG.MSG")), addition);
+  EXPECT_FALSE(fs::exists(P(".MAILBAG.MSG.journal")));
+  ASSERT_EQ(stat(P("MAILBAG.MSG").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
 }  // namespace
