@@ -57,6 +57,7 @@ void ShowCodedFile(const std::string& name, bool convertMode) {
 
 // Puts the converted text in place of the output file and ends.
 [[noreturn]] void FinishConversion(const std::string& output) {
+  Colour().Emit();
   if (!platform::RestoreConsoleOutput()) {
     WriteDirect("Unable to write " + output + "\r\n");
     platform::FailRun("Unable to write " + output);
@@ -116,6 +117,7 @@ class ConvertTerminal final : public Terminal {
   ColourOutput converting(&terminal);
   converting.schemes = Colour().schemes;
   converting.colourMode = true;
+  converting.gatherBytes = 64 * 1024;
   Colour() = std::move(converting);
   ShowCodedFile(input, true);
   FinishConversion(output);

@@ -226,6 +226,10 @@ void ConsoleWrite(std::string_view bytes) {
     AppendLocalForm(c, bytes);
   } else if (c.localTerminal && !c.redirected()) {
     c.out += Cp437ToRawTerminal(bytes);
+  } else if (c.redirected() && c.out.empty() && bytes.size() >= kFileFlushAt) {
+    // A large piece for a file goes there as it is, without a copy.
+    if (!c.WriteRedirect(bytes)) c.redirectFailed = true;
+    return;
   } else {
     c.out.append(bytes);
   }

@@ -321,7 +321,7 @@ void ColourOutput::WriteCoded(std::string_view text, std::string_view after) {
     }
   }
   out_.Append(after);
-  Emit();
+  if (out_.view().size() >= gatherBytes) Emit();
   // The text's regions and pacing end with it: single characters written
   // after it (a caller's echo) go out plainly.
   charDelay = 0;

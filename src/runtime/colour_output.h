@@ -106,6 +106,10 @@ class ColourOutput {
   CurrentColour currentColour;
   ColourSchemes schemes = BuiltInSchemes();
   ColourOptions options;
+  // How many bytes of finished texts may wait here before they go to the
+  // terminal in one piece: 0 hands every text over at its end, as a caller
+  // needs; a conversion into a file gathers many lines per write.
+  std::size_t gatherBytes = 0;
 
   // Writes a text interpreting its codes; sets visibleCount.
   void WriteCoded(std::string_view text);
@@ -125,6 +129,8 @@ class ColourOutput {
   void LoadColourSchemes(std::string_view dir);
 
   Terminal& terminal() { return *terminal_; }
+  // Hands what waits (see gatherBytes) to the terminal.
+  void Emit();
 
  private:
   bool Suppressed() const;
@@ -133,7 +139,6 @@ class ColourOutput {
   void Pace(std::size_t characters);
   void SendParameters(const std::string_view* parameters, std::size_t count);
   void SendScheme(int number);
-  void Emit();
 
   // What "^X" with a number sends and leaves recorded (the reset makes it
   // the same whatever came before), kept while its scheme stays the same.
