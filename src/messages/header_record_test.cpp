@@ -77,3 +77,27 @@ TEST(HeaderRecord, ClearReservedZeroesOnlyTheLastFourBytes) {
   for (std::size_t i = 138; i < 142; ++i) EXPECT_EQ(out[i], 0);
   EXPECT_EQ(out[137], bytes[137]);
 }
+
+// The sysop's edits go into the record as it stands now: a field he left
+// alone keeps what another writer put there, one he changed takes his
+// value (also back from what the other wrote), and the reserved bytes are
+// the stored record's.
+TEST(HeaderRecord, WithEditsTakesOnlyTheFieldsThatWereChanged) {
+  auto bytes = Sample();
+  const HeaderRecord before = DecodeHeader(bytes.data());
+  HeaderRecord now = before;
+  now.received = true;
+  now.subject = "Meanwhile";
+  now.raw[140] = 0x55;
+  HeaderRecord after = before;
+  after.subject = "Sysop's subject";
+  after.isPrivate = false;
+  HeaderRecord merged = WithEdits(now, before, after);
+  EXPECT_TRUE(merged.received);
+  EXPECT_EQ(merged.subject, "Sysop's subject");
+  EXPECT_FALSE(merged.isPrivate);
+  EXPECT_EQ(merged.from, "JOHN SMITH");
+  EXPECT_EQ(merged.raw[140], 0x55);
+  // Nothing edited: the record as it stands.
+  EXPECT_EQ(EncodeHeader(WithEdits(now, before, before)), EncodeHeader(now));
+}
