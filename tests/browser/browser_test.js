@@ -79,6 +79,10 @@ test('a caller logs on, uses hot keys, searches for a file and hangs up', async 
   await type('smith\r');
   await waitForText('Password:');
   await type('harbour\r');
+  // John has new mail on the demo board: he is told before the menu.
+  await waitForText('You have 2 new messages to you');
+  await waitForText('[RETURN]');
+  await type('\r');
   await waitForText('Your choice:');
   if (shotPath) await (await page.$('#terminal')).screenshot({ path: shotPath });
 
