@@ -1,8 +1,9 @@
 #!/bin/sh
 # Puts the board's browser page together in BUILD_DIR/web: the page's own
-# files, the pinned xterm.js terminal from the npm registry (installed from
-# web/package-lock.json into BUILD_DIR/web-npm) and the DejaVu Sans Mono font,
-# which has the box-drawing and block characters of code page 437.
+# files, the pinned xterm.js terminal and zmodem.js file transfers from the
+# npm registry (installed from web/package-lock.json into BUILD_DIR/web-npm)
+# and the DejaVu Sans Mono font, which has the box-drawing and block
+# characters of code page 437.
 #
 # Only the page's run-time packages are installed; --test-driver also
 # installs the browser test's driver (puppeteer-core), in a directory of its
@@ -27,7 +28,8 @@ fi
 mkdir -p "$npmdir"
 # npm ci again only when the pinned versions changed.
 if ! cmp -s "$top/web/package-lock.json" "$npmdir/package-lock.json" ||
-   [ ! -f "$npmdir/node_modules/@xterm/xterm/lib/xterm.js" ]; then
+   [ ! -f "$npmdir/node_modules/@xterm/xterm/lib/xterm.js" ] ||
+   [ ! -f "$npmdir/node_modules/zmodem.js/dist/zmodem.js" ]; then
   rm -rf "$npmdir/node_modules"
   cp "$top/web/package.json" "$top/web/package-lock.json" "$npmdir/"
   (cd "$npmdir" && npm ci --omit=dev --silent --no-audit --no-fund)
@@ -44,8 +46,11 @@ fi
 rm -rf "$out"
 mkdir -p "$out"
 cp "$top/web/index.html" "$top/web/qovterm.css" "$top/web/qovterm.js" \
-   "$top/web/telnet.js" "$out/"
+   "$top/web/telnet.js" "$top/web/transfer.js" "$out/"
 cp "$npmdir/node_modules/@xterm/xterm/lib/xterm.js" \
    "$npmdir/node_modules/@xterm/xterm/css/xterm.css" "$out/"
 cp "$npmdir/node_modules/@xterm/xterm/LICENSE" "$out/xterm.LICENSE"
+# The browser bundle of zmodem.js carries its one dependency (crc-32) inside.
+cp "$npmdir/node_modules/zmodem.js/dist/zmodem.js" "$out/"
+cp "$npmdir/node_modules/zmodem.js/LICENSE" "$out/zmodem.LICENSE"
 cp "$font" "$out/"

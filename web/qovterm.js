@@ -2,6 +2,7 @@
 // a CP437-capable font, joined to the board's telnet port through a
 // WebSocket bridge on the same server.
 import { TelnetClient } from './telnet.js';
+import { FileTransfers } from './transfer.js';
 
 const COLUMNS = 80;
 const ROWS = 25;
@@ -123,19 +124,40 @@ function connect() {
     return;
   }
   socket.binaryType = 'arraybuffer';
+  const toLine = (bytes) => {
+    if (socket.readyState === WebSocket.OPEN) socket.send(telnet.send(bytes));
+  };
+  // Everything from the board passes the file transfers on its way to the
+  // terminal: a transfer's bytes never reach the screen.
+  const transfers = new FileTransfers({
+    Zmodem: window.Zmodem,
+    line: toLine,
+    terminal: (bytes) => term.write(bytes),
+    done: () => term.focus(),
+    panel: {
+      box: document.getElementById('transfer'),
+      text: document.getElementById('transfer-text'),
+      choose: document.getElementById('transfer-choose'),
+      cancel: document.getElementById('transfer-cancel'),
+      files: document.getElementById('transfer-files'),
+    },
+    state,
+  });
   socket.onopen = () => { state.connected = true; term.focus(); };
   socket.onmessage = (event) => {
     const { data, reply } = telnet.receive(new Uint8Array(event.data));
     if (reply.length) socket.send(reply);
     if (data.length) {
       state.received += data.length;
-      term.write(data);
+      transfers.receive(data);
     }
   };
   socket.onclose = showClosed;
   socket.onerror = showClosed;
   term.onData((text) => {
-    if (socket.readyState === WebSocket.OPEN) socket.send(telnet.send(encoder.encode(text)));
+    const bytes = encoder.encode(text);
+    if (transfers.active) transfers.typed(bytes);
+    else toLine(bytes);
   });
 }
 

@@ -74,3 +74,13 @@ test('junk never throws and a long sub-negotiation yields no data', () => {
   const long = client.receive(bytes(IAC, SB, new Array(5000).fill(7)));
   assert.equal(long.data.length, 0);
 });
+
+test('with binary both ways every byte value crosses intact, 0xFF doubled', () => {
+  const client = new TelnetClient();
+  client.receive(bytes(IAC, WILL, 0, IAC, DO, 0));
+  // Every byte value, then the pairs a text line would change.
+  const all = bytes(Array.from({ length: 256 }, (_, i) => i), 13, 0, 13, 10, 255, 255);
+  const coded = bytes([...all].flatMap((b) => (b === IAC ? [IAC, IAC] : [b])));
+  assert.deepEqual([...client.send(all)], [...coded]);
+  assert.deepEqual([...client.receive(coded).data], [...all]);
+});

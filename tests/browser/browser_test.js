@@ -3,15 +3,22 @@
 // the test reads the terminal's text and colours back.
 //
 // run.sh starts the board, the front door and the WebSocket bridge and
-// passes the page's address in QOV_PAGE_URL.
+// passes the page's address in QOV_PAGE_URL, the board's directory in
+// QOV_BOARD_DIR and an empty directory for the browser's downloads in
+// QOV_DOWNLOAD_DIR.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { existsSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 const pageUrl = process.env.QOV_PAGE_URL;
 const shotPath = process.env.QOV_SCREENSHOT;
+const boardDir = process.env.QOV_BOARD_DIR;
+const downloadDir = process.env.QOV_DOWNLOAD_DIR;
 let browser;
 let page;
+let downloads;   // the browser's own session, which reports its downloads
 
 // The terminal's 25 rows as text.
 async function screenText() {
@@ -41,6 +48,12 @@ async function waitForText(text, timeout = 20000) {
   }
 }
 
+// Clears the page's screen (the board does not know), so that a wait sees
+// only what the board writes after it.
+async function clearScreen() {
+  await page.evaluate(() => new Promise((resolve) => window.qovTerm.write('\x1b[2J\x1b[H', resolve)));
+}
+
 async function type(text) {
   await page.keyboard.type(text);
 }
@@ -54,6 +67,10 @@ before(async () => {
   });
   page = await browser.newPage();
   await page.setViewport({ width: 1000, height: 720 });
+  // Downloads go to the download directory, each file named by its guid.
+  downloads = await browser.target().createCDPSession();
+  await downloads.send('Browser.setDownloadBehavior',
+    { behavior: 'allowAndName', downloadPath: downloadDir, eventsEnabled: true });
   const outside = [];
   page.on('request', (request) => {
     const url = new URL(request.url());
@@ -122,6 +139,120 @@ test('a caller logs on, uses hot keys, searches for a file and hangs up', async 
   assert.ok(coloured > 0, 'some characters carry a palette colour');
 
   assert.deepEqual(page.outsideRequests, [], 'nothing is loaded from outside the board');
+});
+
+// The browser's download of a file of this name: resolves with the path of
+// the downloaded file once the browser has it whole.
+function downloadOf(name) {
+  return new Promise((resolve, reject) => {
+    let guid;
+    const begin = (event) => { if (event.suggestedFilename === name) guid = event.guid; };
+    const progress = (event) => {
+      if (event.guid !== guid || event.state === 'inProgress') return;
+      downloads.off('Browser.downloadWillBegin', begin);
+      downloads.off('Browser.downloadProgress', progress);
+      if (event.state === 'completed') resolve(path.join(downloadDir, guid));
+      else reject(new Error(`the download of ${name} ended ${event.state}`));
+    };
+    downloads.on('Browser.downloadWillBegin', begin);
+    downloads.on('Browser.downloadProgress', progress);
+  });
+}
+
+// Waits until the page has ended this many transfers.
+async function transfersEnded(count) {
+  await page.waitForFunction((n) => (window.qovState.transfers || 0) >= n, { timeout: 60000 }, count);
+}
+
+// What the caller's terminal must never show of a transfer: the headers
+// and sz's announcement.
+function assertNoTransferBytes(screen) {
+  assert.doesNotMatch(screen, /\*\*|B0[0-9a-f]{4}|^rz/m, `the screen shows a transfer's bytes:\n${screen}`);
+}
+
+let transfersSoFar = 0;
+
+test('a download arrives in the browser\'s download directory byte for byte', async () => {
+  await type('Q');
+  await waitForText('Your choice:');
+  await type('T');
+  await waitForText('TRANSFER');
+  // Two files in one transfer: each is a download of its own.
+  const arrived = [downloadOf('ALLBYTES.BIN'), downloadOf('FERRY.TXT')];
+  await type('D');
+  await waitForText('File names');
+  await type('allbytes.bin ferry.txt\r');
+  await waitForText('Protocol:');
+  await type('Z');
+  await waitForText('Send now?');
+  await type('Y');
+  const files = await Promise.all(arrived);
+  await transfersEnded(++transfersSoFar);
+  await waitForText('The download is complete.');
+  for (const [file, name] of [[files[0], 'ALLBYTES.BIN'], [files[1], 'FERRY.TXT']]) {
+    const original = readFileSync(path.join(boardDir, 'FILES/UTILS', name));
+    const received = readFileSync(file);
+    assert.equal(received.length, original.length, name);
+    assert.ok(received.equals(original), `the downloaded ${name} has the bytes of the original`);
+  }
+  assertNoTransferBytes(await screenText());
+  assert.equal(await page.$eval('#transfer', (element) => element.hidden), true);
+});
+
+const uploadArea = () => path.join(boardDir, 'FILES/UPLOADS');
+
+for (const [how, cancel] of [
+  ['closing the file chooser', async () => {
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#transfer-choose')]);
+    await chooser.cancel();
+  }],
+  ['Ctrl-X', async () => {
+    await page.keyboard.down('Control');
+    await page.keyboard.press('x');
+    await page.keyboard.up('Control');
+  }],
+]) {
+  test(`an upload cancelled by ${how} keeps nothing and the terminal goes on`, async () => {
+    const before = readdirSync(uploadArea()).sort();
+    await clearScreen();
+    await type('U');
+    await waitForText('Protocol:');
+    await type('Z');
+    await page.waitForSelector('#transfer-choose', { visible: true, timeout: 20000 });
+    await cancel();
+    await transfersEnded(++transfersSoFar);
+    await waitForText('The upload did not complete');
+    await waitForText('TRANSFER');
+    assert.equal(await page.$eval('#transfer', (element) => element.hidden), true);
+    assert.deepEqual(readdirSync(uploadArea()).sort(), before);
+    assertNoTransferBytes(await screenText());
+  });
+}
+
+test('an upload through the file chooser lands in the upload area and its list', async () => {
+  // Every byte value, and the ones the line codes specially in a row.
+  const content = Buffer.concat([Buffer.from(Array.from({ length: 256 * 40 }, (_, i) => i % 256)),
+    Buffer.from([255, 255, 13, 0, 13, 10, 24, 24, 24, 24, 24, 24])]);
+  const source = path.join(path.dirname(downloadDir), 'Harbour notes.txt');
+  writeFileSync(source, content);
+  await type('U');
+  await waitForText('Protocol:');
+  await type('Z');
+  await page.waitForSelector('#transfer-choose', { visible: true, timeout: 20000 });
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#transfer-choose')]);
+  await chooser.accept([source]);
+  await transfersEnded(++transfersSoFar);
+  await waitForText('Description of');
+  const screen = await screenText();
+  const name = screen.match(/Description of (\S+):/)[1];
+  assert.match(name, /^[A-Z0-9_]{1,8}\.TXT$/);
+  await type('Notes of the harbour\r');
+  await waitForText('is in the file area now');
+  assert.ok(readFileSync(path.join(uploadArea(), name)).equals(content), 'the upload has the bytes sent');
+  const list = readFileSync(path.join(uploadArea(), 'XXXXXXXX.XXX'), 'latin1');
+  assert.match(list, new RegExp(`${name.replace('.', '\\.')}.*Notes of the harbour`));
+  assert.ok(!existsSync(path.join(uploadArea(), 'Harbour notes.txt')));
+  assertNoTransferBytes(await screenText());
 });
 
 test('the keys the board decodes go out as the escape sequences it reads', async () => {

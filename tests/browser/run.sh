@@ -4,6 +4,7 @@
 # driven by puppeteer-core.
 #
 # Usage: run.sh BUILD_DIR [SCREENSHOT.png]
+# QOV_TEST_ONLY=PATTERN runs only the tests whose names match.
 set -e
 build=$(cd "$1" && pwd)
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -37,6 +38,18 @@ line_port=$(free_port)
 web_port=$(free_port)
 
 QOV_DEMO_DIR=$scratch/demo "$top/tools/demo.sh" "$build" --setup-only >/dev/null
+# A file of every byte value for the download, among them the ones a telnet
+# line and ZMODEM treat specially: 0xFF, CR NUL, CR LF, the Ctrl-X of a
+# cancel and the opening of a session.
+python3 - "$scratch/demo/FILES/UTILS/ALLBYTES.BIN" <<'PY'
+import sys
+special = b"\xff\xff\xff\r\x00\r\n\r\x18\x18\x18\x18\x18\x18\x18\x18\x18\x18rz\r**\x18B00000000000000\r\x8a\x11+++"
+with open(sys.argv[1], "wb") as out:
+    for i in range(1200):
+        out.write(bytes((b + i) % 256 for b in range(256)))
+        out.write(special)
+PY
+mkdir "$scratch/downloads"
 "$top/tools/online.sh" "$build" --board "$scratch/demo" --port "$line_port" \
   --web-port "$web_port" >"$scratch/online.log" 2>&1 &
 pids="$pids $!"
@@ -74,4 +87,5 @@ done
 cd "$build/web-test-npm"
 cp "$top/tests/browser/browser_test.js" ./browser_test.js
 QOV_PAGE_URL="http://127.0.0.1:$web_port/" QOV_SCREENSHOT="$shot" \
-  node --test --test-reporter=spec browser_test.js
+QOV_BOARD_DIR="$scratch/demo" QOV_DOWNLOAD_DIR="$scratch/downloads" \
+  node --test --test-reporter=spec ${QOV_TEST_ONLY:+--test-name-pattern="$QOV_TEST_ONLY"} browser_test.js
