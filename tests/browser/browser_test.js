@@ -173,6 +173,11 @@ function assertNoTransferBytes(screen) {
 let transfersSoFar = 0;
 
 test('a download arrives in the browser\'s download directory byte for byte', async () => {
+  // The finder's last search goes into the call's mailbag first.
+  await type('!');
+  await waitForText('Add previous Search to MAILBAG');
+  await type('Y');
+  await waitForText('List added to MAILBAG');
   await type('Q');
   await waitForText('Your choice:');
   await type('T');
@@ -197,6 +202,20 @@ test('a download arrives in the browser\'s download directory byte for byte', as
   }
   assertNoTransferBytes(await screenText());
   assert.equal(await page.$eval('#transfer', (element) => element.hidden), true);
+});
+
+test('the mailbag arrives as a download of its own', async () => {
+  await clearScreen();
+  const arrived = downloadOf('MAILBAG.MSG');
+  await type('M');
+  await waitForText('Protocol:');
+  await type('Z');
+  await waitForText('Send now?');
+  await type('Y');
+  const mailbag = readFileSync(await arrived, 'latin1');
+  await transfersEnded(++transfersSoFar);
+  await waitForText('The download is complete.');
+  assert.match(mailbag, /TERMINAL\.ZIP/);
 });
 
 const uploadArea = () => path.join(boardDir, 'FILES/UPLOADS');
@@ -253,6 +272,18 @@ test('an upload through the file chooser lands in the upload area and its list',
   assert.match(list, new RegExp(`${name.replace('.', '\\.')}.*Notes of the harbour`));
   assert.ok(!existsSync(path.join(uploadArea(), 'Harbour notes.txt')));
   assertNoTransferBytes(await screenText());
+
+  // The finder finds it at once (the caller stays in the finder).
+  await type('Q');
+  await waitForText('Your choice:');
+  await type('F');
+  await waitForText('SEARCH:');
+  await type('S');
+  await waitForText('Search string');
+  await clearScreen();
+  await type('harbour\r');
+  await waitForText(name);
+  assert.match(await screenText(), /Uploads from callers/);
 });
 
 test('the keys the board decodes go out as the escape sequences it reads', async () => {
