@@ -15,7 +15,9 @@
 # setup, run_program and run_baseline (each run from WORK), and optionally
 # prepare (run untimed before every timed run, to restore the data), and
 # PEAK_GOAL_KB (the highest acceptable peak memory on the full data), and
-# MEGABYTES (the data a run moves, for a line of CPU per megabyte). A
+# MEGABYTES (the data a run moves, for a line of CPU per megabyte), and
+# THROUGHPUT (set: a line of megabytes per second too, and the goal as the
+# baseline's time over the program's, the inverse of GOAL). A
 # scenario that measures something other than time defines report instead
 # of run_program and run_baseline: it prints its figures on one line and
 # returns 1 when they miss its goal.
@@ -98,7 +100,7 @@ for file in "$top"/bench/scenarios/*.sh; do
   if [ ${#only[@]} -gt 0 ] && [[ ! " ${only[*]} " == *" $name "* ]]; then continue; fi
   (
     unset -f setup run_program run_baseline prepare report
-    DESCRIPTION=$name GOAL=0 PEAK_GOAL_KB= MEGABYTES=
+    DESCRIPTION=$name GOAL=0 PEAK_GOAL_KB= MEGABYTES= THROUGHPUT=
     export BIN SIZE
     # shellcheck source=/dev/null
     source "$file"
@@ -116,7 +118,7 @@ for file in "$top"/bench/scenarios/*.sh; do
       [ "$met" = yes ] || exit 2
       exit 0
     fi
-    ratios=() cpus=() pcpus=() bcpus=()
+    ratios=() cpus=() pcpus=() bcpus=() ptimes=() btimes=()
     for ((r = 0; r < rounds; r++)); do
       read -r p pcpu prc < <(time_it run_program)
       read -r b bcpu brc < <(time_it run_baseline)
@@ -125,7 +127,7 @@ for file in "$top"/bench/scenarios/*.sh; do
       fi
       [ "$b" -gt 0 ] || b=1
       ratios+=("$(awk -v p="$p" -v b="$b" 'BEGIN { printf "%.3f", p / b }')")
-      pcpus+=("$pcpu") bcpus+=("$bcpu")
+      pcpus+=("$pcpu") bcpus+=("$bcpu") ptimes+=("$p") btimes+=("$b")
       cpus+=("$(awk -v p="$pcpu" -v b="$bcpu" 'BEGIN { if (b <= 0) b = 0.001; printf "%.3f", p / b }')")
     done
     med=$(printf '%s\n' "${ratios[@]}" | median)
@@ -154,6 +156,12 @@ for file in "$top"/bench/scenarios/*.sh; do
       printf '%20s CPU per MB (median): program %.1f ms, baseline %.1f ms, over %s MB\n' "" \
         "$(printf '%s\n' "${pcpus[@]}" | median | awk -v m="$MEGABYTES" '{ print $1 * 1000 / m }')" \
         "$(printf '%s\n' "${bcpus[@]}" | median | awk -v m="$MEGABYTES" '{ print $1 * 1000 / m }')" "$MEGABYTES"
+      if [ -n "$THROUGHPUT" ]; then
+        printf '%20s throughput (median): program %.1f MB/s, baseline %.1f MB/s; ratio baseline/program time %.3f, goal at least %.2f\n' "" \
+          "$(printf '%s\n' "${ptimes[@]}" | median | awk -v m="$MEGABYTES" '{ print m * 1e9 / $1 }')" \
+          "$(printf '%s\n' "${btimes[@]}" | median | awk -v m="$MEGABYTES" '{ print m * 1e9 / $1 }')" \
+          "$(awk -v r="$med" 'BEGIN { print 1 / r }')" "$(awk -v g="$GOAL" 'BEGIN { print 1 / g }')"
+      fi
     fi
     [ "$met" = NO ] && exit 2
     exit 0

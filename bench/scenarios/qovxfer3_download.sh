@@ -1,15 +1,20 @@
 # A download of one file of noise: through the front door on a loopback
 # telnet line to the transfer door, the real rz on the caller's end (the
 # front door's start and the logon included), against the real sz sending
-# the same file straight over a terminal to rz.
+# the same file straight over a terminal to rz. The caller's end is a small C
+# client (bench/xfer_client.c) that copies runs of bytes whole, so it is
+# never the slow part. Goal: at least 0.8 of the baseline's throughput, that
+# is at most 1.25 times its time.
 DESCRIPTION="qovxfer3 download by telnet and the front door vs sz over a pty to rz"
-GOAL=2
+GOAL=1.25
+THROUGHPUT=yes
 
-megabytes() { if [ "$SIZE" = small ]; then echo 1; else echo 64; fi; }
+megabytes() { if [ "$SIZE" = small ]; then echo 1; else echo 100; fi; }
 MEGABYTES=$(megabytes)
 
 setup() {
   mkdir -p host/LOGS node board/doors files got
+  cc -O2 -o xfer_client "$top/bench/xfer_client.c"
   python3 - <<'PY'
 rec = bytearray(73)
 rec[0:7] = b"LOAD C1"
@@ -38,7 +43,7 @@ PY
 prepare() { rm -f got/NOISE.BIN; }
 
 run_program() {
-  python3 "$top/bench/xfer_call.py" "$BIN/qovnode" "$WORK/node" "$WORK/got" NOISE.BIN &&
+  ./xfer_client "$BIN/qovnode" "$WORK/node" "$WORK/got" NOISE.BIN &&
     cmp -s got/NOISE.BIN files/NOISE.BIN
 }
 

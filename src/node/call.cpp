@@ -44,6 +44,8 @@ namespace {
 
 constexpr std::size_t kToTerminalRoom = 4096;
 constexpr std::size_t kToLineRoom = 65536;
+// One read of the call's terminal: more than a terminal ever holds at once.
+constexpr std::size_t kTerminalRead = 16384;
 constexpr int kGroupEndMs = 600;     // from SIGHUP to SIGKILL of what is left
 constexpr int kDrainMs = 2000;       // for the last output after the shell ended
 // A caller whose client does not tell its window size gets the size the
@@ -124,7 +126,7 @@ class Relay {
  private:
   bool StartSession();
   void FromLine();
-  void FromTerminal();
+  bool FromTerminal();
   void FromReport();
   void TakeSignals();
   void TakeTimers();
@@ -147,11 +149,12 @@ class Relay {
   LogonReportReader reportReader_;
   std::string caller_;
   long long logonAt_ = 0;
+  char terminalRead_[kTerminalRead];
 };
 
 void Relay::ToLine(std::string_view bytes) {
   if (telnet_) {
-    line_.Put(protocol_.Encode(bytes));
+    protocol_.EncodeOnto(bytes, line_.Tail());
   } else {
     line_.Put(bytes);
   }
@@ -166,24 +169,38 @@ void Relay::FromLine() {
   if (r != ReadResult::Data) return;
   if (!telnet_) {
     terminal_->Put(got);
-    timers_.Key(NowMs());
-    return;
-  }
-  TelnetInput in;
-  protocol_.Feed(got, in);
-  if (!in.data.empty()) {
+  } else {
+    TelnetInput in;
+    protocol_.Feed(got, in);
+    line_.PutIfRoom(in.reply);
+    if (in.windowChanged) session_.SetWindow(in.window.width, in.window.height);
+    if (in.data.empty()) return;
     terminal_->Put(in.data);
-    timers_.Key(NowMs());
   }
-  line_.PutIfRoom(in.reply);
-  if (in.windowChanged) session_.SetWindow(in.window.width, in.window.height);
+  timers_.Key(NowMs());
+  // The terminal nearly always takes the keys at once, without a wait for
+  // the next poll.
+  (void)terminal_->Flush();
 }
 
 // The node holds the terminal open itself, so its master side never comes
 // to an end while the call runs: there is only ever output, or none yet.
-void Relay::FromTerminal() {
-  std::string got;
-  if (ReadSome(session_.master(), line_.Room(), got) == ReadResult::Data) ToLine(got);
+// A terminal gives at most a few kilobytes a read: the node reads again while
+// more is there, up to half its buffer, and sends it all in one write at
+// once (the socket nearly always takes it), so a download costs one poll
+// and one write per several reads instead of a poll per read. true when
+// output came.
+bool Relay::FromTerminal() {
+  std::size_t room = std::min(line_.Room(), kTerminalRead);
+  std::size_t got = 0, more = 0;
+  if (ReadInto(session_.master(), terminalRead_, room, got) != ReadResult::Data) return false;
+  while (got < kTerminalRead / 2 && got < room &&
+         ReadInto(session_.master(), terminalRead_ + got, room - got, more) == ReadResult::Data) {
+    got += more;
+  }
+  ToLine({terminalRead_, got});
+  if (!line_.Flush()) lineGone_ = true;
+  return true;
 }
 
 void Relay::FromReport() {
@@ -330,10 +347,8 @@ int Relay::Run() {
   if (!callerLeft) {
     // The shell ended or the call was dropped: the last output still goes out.
     if (session_.childGone()) {
-      for (int i = 0; i < 64 && !line_.Full(); ++i) {
-        std::size_t before = line_.size();
-        FromTerminal();
-        if (line_.size() == before) break;
+      for (int i = 0; i < 64 && !line_.Full() && !lineGone_; ++i) {
+        if (!FromTerminal()) break;
       }
     }
     Drain();

@@ -1,17 +1,20 @@
 #include "node/channel.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/system.h"
 
 namespace qov::node {
 
-void Channel::Put(std::string_view bytes) {
+void Channel::Put(std::string_view bytes) { Tail().append(bytes); }
+
+std::string& Channel::Tail() {
   if (head_ > 0 && head_ == bytes_.size()) {
     bytes_.clear();
     head_ = 0;
   }
-  bytes_.append(bytes);
+  return bytes_;
 }
 
 void Channel::PutIfRoom(std::string_view bytes) {
@@ -35,12 +38,19 @@ bool Channel::Flush() {
 
 ReadResult ReadSome(int fd, std::size_t max, std::string& into) {
   char buf[8192];
-  if (max > sizeof buf) max = sizeof buf;
+  std::size_t got = 0;
+  ReadResult r = ReadInto(fd, buf, std::min(max, sizeof buf), got);
+  if (r == ReadResult::Data) into.append(buf, got);
+  return r;
+}
+
+ReadResult ReadInto(int fd, char* buf, std::size_t max, std::size_t& got) {
+  got = 0;
   if (max == 0) return ReadResult::Nothing;
   for (;;) {
     ssize_t n = platform::Sys().read(fd, buf, max);
     if (n > 0) {
-      into.append(buf, static_cast<std::size_t>(n));
+      got = static_cast<std::size_t>(n);
       return ReadResult::Data;
     }
     if (n < 0 && errno == EINTR) continue;

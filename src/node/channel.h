@@ -31,6 +31,8 @@ class Channel {
   // Bytes that may be lost when the channel is full (answers to telnet
   // negotiation, which a flood of requests would otherwise pile up).
   void PutIfRoom(std::string_view bytes);
+  // The waiting bytes themselves, for an encoder to append to in place.
+  std::string& Tail();
 
   // Writes what the descriptor takes now, short writes and all; false when
   // the descriptor is gone (any error but EINTR and EAGAIN).
@@ -49,5 +51,7 @@ enum class ReadResult { Data, Nothing, Gone };
 // came, Nothing when none were ready, Gone at the end or on an error (EIO
 // from a terminal whose other side has closed).
 ReadResult ReadSome(int fd, std::size_t max, std::string& into);
+// The same into a buffer of the caller's: got is the count read.
+ReadResult ReadInto(int fd, char* buf, std::size_t max, std::size_t& got);
 
 }  // namespace qov::node

@@ -4,6 +4,8 @@
 // bounce answers off each other.
 #include "node/telnet.h"
 
+#include <cstring>
+
 namespace qov::node {
 namespace {
 
@@ -170,18 +172,38 @@ void TelnetProtocol::Feed(std::string_view bytes, TelnetInput& in) {
 
 std::string TelnetProtocol::Encode(std::string_view bytes) {
   std::string out;
-  out.reserve(bytes.size() + bytes.size() / 8 + 2);
+  EncodeOnto(bytes, out);
+  return out;
+}
+
+void TelnetProtocol::EncodeOnto(std::string_view bytes, std::string& out) {
+  if (bytes.empty()) return;
+  out.reserve(out.size() + bytes.size() + bytes.size() / 64 + 16);
+  if (weBinary()) {
+    // Binary: only IAC is doubled, so the plain runs between two go as
+    // they are. (The last byte is kept track of, should binary end.)
+    const char* at = bytes.data();
+    const char* end = at + bytes.size();
+    while (at < end) {
+      const void* iac = std::memchr(at, kIac, static_cast<std::size_t>(end - at));
+      const char* stop = iac ? static_cast<const char*>(iac) + 1 : end;
+      out.append(at, static_cast<std::size_t>(stop - at));
+      if (iac) out += static_cast<char>(kIac);
+      at = stop;
+    }
+    outCr_ = bytes.back() == '\r';
+    return;
+  }
   for (char c : bytes) {
     auto b = static_cast<std::uint8_t>(c);
     if (outCr_) {
       outCr_ = false;
-      if (b != '\n' && !weBinary()) out += '\0';
+      if (b != '\n') out += '\0';
     }
     if (b == kIac) out += static_cast<char>(kIac);
     out += c;
     if (b == '\r') outCr_ = true;
   }
-  return out;
 }
 
 }  // namespace qov::node

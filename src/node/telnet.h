@@ -56,6 +56,8 @@ class TelnetProtocol {
   // Escapes bytes for the network: IAC doubled and, while our side is not
   // binary, a CR not followed by LF sent as CR NUL.
   std::string Encode(std::string_view bytes);
+  // The same, appended to out.
+  void EncodeOnto(std::string_view bytes, std::string& out);
 
   // Negotiated state, for the node's messages and tests.
   bool weEcho() const { return us_[kOptEcho] == Q::Yes; }

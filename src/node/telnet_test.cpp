@@ -170,6 +170,35 @@ TEST(Telnet, OutputEscapes) {
   EXPECT_EQ(t.Encode("x\ry"), "x\ry");
 }
 
+// Binary output copies the runs between two IACs whole: every byte value,
+// IACs in a row and at either end of a piece, each piece appended after
+// what is already waiting. A CR that ends binary output still counts when
+// binary is switched off.
+TEST(Telnet, BinaryOutputDoublesOnlyIac) {
+  TelnetProtocol t;
+  t.Start();
+  Fed(t, B({IAC, DO, 0}));
+  std::string data = B({255, 255, 0});
+  for (int i = 0; i < 256; ++i) data += static_cast<char>(i);
+  data += B({'\r', 0, '\r', 255, 255});
+  std::string expected;
+  for (char c : data) {
+    expected += c;
+    if (static_cast<unsigned char>(c) == 255) expected += c;
+  }
+  std::string out = "waiting";
+  std::size_t from = 0;
+  for (std::size_t to : {1, 2, 3, 4, 140, 141, 259, 260, 264}) {
+    t.EncodeOnto(std::string_view(data).substr(from, to - from), out);
+    from = to;
+  }
+  EXPECT_EQ(out, "waiting" + expected);
+  EXPECT_EQ(t.Encode("\r"), "\r");
+  Fed(t, B({IAC, DONT, 0}));
+  EXPECT_FALSE(t.weBinary());
+  EXPECT_EQ(t.Encode("z"), B({0, 'z'}));
+}
+
 // Once the client sends binary, every byte but IAC is data: a file's CR LF,
 // CR NUL and NUL arrive as they were sent.
 TEST(Telnet, BinaryInputKeepsEveryByte) {
