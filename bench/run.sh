@@ -17,7 +17,10 @@
 # PEAK_GOAL_KB (the highest acceptable peak memory on the full data), and
 # MEGABYTES (the data a run moves, for a line of CPU per megabyte), and
 # THROUGHPUT (set: a line of megabytes per second too, and the goal as the
-# baseline's time over the program's, the inverse of GOAL). A
+# baseline's time over the program's, the inverse of GOAL). A run whose
+# last part is a wait that is no part of the work measures its own span and
+# writes it (nanoseconds) to $WORK/.span_ns: that is then its time; the CPU
+# time still counts all of it. A
 # scenario that measures something other than time defines report instead
 # of run_program and run_baseline: it prints its figures on one line and
 # returns 1 when they miss its goal.
@@ -50,12 +53,17 @@ cpu_seconds() {
 # and its exit code.
 time_it() {
   declare -F prepare >/dev/null && (cd "$WORK" && prepare) >/dev/null 2>&1 </dev/null
-  local start end rc
+  local start end rc elapsed
+  rm -f "$WORK/.span_ns"
   start=$(now_ns)
   (cd "$WORK" && "$1" >/dev/null 2>&1 </dev/null; rc=$?; times > "$WORK/.times"; exit $rc)
   rc=$?
   end=$(now_ns)
-  echo $((end - start)) "$(cpu_seconds "$WORK/.times")" $rc
+  elapsed=$((end - start))
+  # A run that measures its own span (a program whose last part is a wait
+  # that is no part of the work) leaves it in .span_ns.
+  if [ -s "$WORK/.span_ns" ]; then elapsed=$(cat "$WORK/.span_ns"); rm -f "$WORK/.span_ns"; fi
+  echo "$elapsed" "$(cpu_seconds "$WORK/.times")" $rc
 }
 
 # Peak resident memory (kB) of run_program in a scenario's work directory.

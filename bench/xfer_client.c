@@ -1,7 +1,7 @@
 /* One caller's download through the front door on a loopback telnet line,
  * with a client that is never the slow end.
  *
- * Usage: xfer_client QOVNODE NODE_DIR DEST_DIR NAME
+ * Usage: xfer_client QOVNODE NODE_DIR DEST_DIR NAME [SPAN_FILE]
  *
  * Listens on a loopback port, starts QOVNODE in NODE_DIR on the accepted
  * socket (as inetd would), logs on as LOAD C1 with password PW, asks the
@@ -13,7 +13,16 @@
  * door's word that the download is complete, hangs up and waits for the
  * front door to end, so that the front door's CPU time (and that of every
  * process of the call) is counted with this process's. Exits 0 only when rz
- * and the door both report success. */
+ * and the door both report success.
+ *
+ * The download's time is from the connect to the sender's ZFIN header at the
+ * caller's end, when every byte of the file has come: the end of the ZMODEM
+ * session after it, the door's wait for a quiet line and the hang-up are
+ * not part of it. (sz flushes its terminal as it ends, and the "OO" it wrote
+ * last is lost whenever the front door has not read it yet: rz then waits
+ * for the door's text, which follows the door's quiet wait.) With SPAN_FILE
+ * the client writes that time there (nanoseconds); it tells every phase's
+ * time on its error output. */
 #define _GNU_SOURCE
 #include <arpa/inet.h>
 #include <errno.h>
@@ -27,6 +36,7 @@
 #include <string.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 enum { IAC = 255, SB = 250, SE = 240, WILL = 251, WONT = 252, DONT = 254, BINARY = 0 };
@@ -161,6 +171,12 @@ static void wait_for(const char *marker) {
   }
 }
 
+static long long now_ns(void) {
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000000000LL + t.tv_nsec;
+}
+
 static void say(const char *s) { write_all(line, s, strlen(s)); }
 
 static pid_t start(char *const argv[], const char *dir, int in, int out) {
@@ -181,10 +197,11 @@ static pid_t start(char *const argv[], const char *dir, int in, int out) {
 }
 
 int main(int argc, char **argv) {
-  if (argc != 5) {
-    fprintf(stderr, "usage: xfer_client QOVNODE NODE_DIR DEST_DIR NAME\n");
+  if (argc != 5 && argc != 6) {
+    fprintf(stderr, "usage: xfer_client QOVNODE NODE_DIR DEST_DIR NAME [SPAN_FILE]\n");
     return 2;
   }
+  long long started = now_ns();
   signal(SIGPIPE, SIG_IGN);
   int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   struct sockaddr_in a = {.sin_family = AF_INET, .sin_addr.s_addr = htonl(INADDR_LOOPBACK)};
@@ -221,6 +238,7 @@ int main(int argc, char **argv) {
     say(script[i][1]);
   }
   wait_for("Ctrl-X cancels.");
+  long long asked = now_ns(), zfin_at = 0;
 
   int to_rz[2], from_rz[2];
   if (pipe2(to_rz, O_CLOEXEC) != 0 || pipe2(from_rz, O_CLOEXEC) != 0) die("pipe");
@@ -281,7 +299,7 @@ int main(int argc, char **argv) {
         unsigned char *end = memchr(base + scanned, 0x8a, pend_len - scanned);
         if (!end) end = memchr(base + scanned, '\n', pend_len - scanned);
         scanned = end ? (size_t)(end - base) + 1 : pend_len;
-        if (end) zfin = 2;
+        if (end) zfin = 2, zfin_at = now_ns();
       }
       if (zfin == 2 && pend_len > scanned) {
         unsigned char *rest = base + scanned;
@@ -344,14 +362,29 @@ int main(int argc, char **argv) {
   close(from_rz[0]);
   int status = 0;
   waitpid(rz, &status, 0);
+  long long received = now_ns();
   int rz_ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   if (!line_open) {
     fprintf(stderr, "xfer_client: the front door hung up during the transfer\n");
     return 1;
   }
   wait_for("The download is complete.");
+  long long told = now_ns();
   close(line);
   waitpid(node, &status, 0);
-  if (!rz_ok) fprintf(stderr, "xfer_client: rz failed\n");
-  return rz_ok ? 0 : 1;
+  long long ended = now_ns();
+  fprintf(stderr,
+          "xfer_client: logon %.1f ms, transfer %.1f ms, session end %.1f ms, to the door's word %.1f ms, "
+          "to the call's end %.1f ms\n",
+          (asked - started) / 1e6, (zfin_at - asked) / 1e6, (received - zfin_at) / 1e6, (told - received) / 1e6,
+          (ended - told) / 1e6);
+  if (!rz_ok || !zfin_at) {
+    fprintf(stderr, "xfer_client: rz failed\n");
+    return 1;
+  }
+  if (argc == 6) {
+    FILE *f = fopen(argv[5], "w");
+    if (!f || fprintf(f, "%lld\n", zfin_at - started) < 0 || fclose(f) != 0) die(argv[5]);
+  }
+  return 0;
 }

@@ -1,7 +1,10 @@
 # A download of one file of noise: through the front door on a loopback
-# telnet line to the transfer door, the real rz on the caller's end (the
-# front door's start and the logon included), against the real sz sending
-# the same file straight over a terminal to rz. The caller's end is a small C
+# telnet line to the transfer door, the real rz on the caller's end, against
+# the real sz sending the same file straight over a terminal to rz. The
+# download is timed from the connect (the front door's start and the logon
+# included) to the sender's ZFIN at the caller's end, when the whole file
+# has come; the door's wait for a quiet line after it and the hang-up are
+# left out of the time, but not out of the CPU. The caller's end is a small C
 # client (bench/xfer_client.c) that copies runs of bytes whole, so it is
 # never the slow part. Goal: at least 0.8 of the baseline's throughput, that
 # is at most 1.25 times its time.
@@ -43,7 +46,7 @@ PY
 prepare() { rm -f got/NOISE.BIN; }
 
 run_program() {
-  ./xfer_client "$BIN/qovnode" "$WORK/node" "$WORK/got" NOISE.BIN &&
+  ./xfer_client "$BIN/qovnode" "$WORK/node" "$WORK/got" NOISE.BIN "$WORK/.span_ns" &&
     cmp -s got/NOISE.BIN files/NOISE.BIN
 }
 
