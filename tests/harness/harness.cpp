@@ -263,6 +263,21 @@ long long CpuTicks(pid_t pid) {
   return s ? s->cpuTicks : -1;
 }
 
+std::string DescribeProcess(pid_t pid) {
+  std::string proc = "/proc/" + std::to_string(pid);
+  std::string text = "process " + std::to_string(pid) + ":";
+  std::istringstream status(ReadProcFile(proc + "/status"));
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("State:", 0) == 0 || line.rfind("Sig", 0) == 0 || line.rfind("ShdPnd:", 0) == 0)
+      text += " [" + line + "]";
+  }
+  text += " wchan " + ReadProcFile(proc + "/wchan");
+  std::string call = ReadProcFile(proc + "/syscall");
+  if (!call.empty() && call.back() == '\n') call.pop_back();
+  text += ", syscall " + call + ", cpu ticks " + std::to_string(CpuTicks(pid));
+  return text;
+}
+
 bool SessionAsleep(pid_t session) {
   std::vector<pid_t> pids = SessionProcesses(session);
   if (pids.empty()) return false;

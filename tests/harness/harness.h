@@ -108,6 +108,9 @@ long long CpuTicks(pid_t pid);
 // True when every live process of the session sleeps (waits for input, a
 // child or a timer) and there is at least one.
 bool SessionAsleep(pid_t session);
+// What a process is doing, for a failure message: its state, the kernel
+// function it sleeps in, its system call, its signal masks and its CPU time.
+std::string DescribeProcess(pid_t pid);
 
 // Forks a child on a new 80 x 25 pseudo-terminal, which becomes its
 // controlling terminal and its standard input, output and error. The

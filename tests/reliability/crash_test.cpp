@@ -21,6 +21,16 @@
 namespace qov::sweep {
 namespace {
 
+// True while the process runs or waits for the disk, rather than sleeping
+// in a wait for input, a lock or a child.
+bool StillAtWork(pid_t pid) {
+  std::optional<test::ProcStat> st = test::ReadProcStat(pid);
+  if (!st) return false;
+  if (st->state != 'S') return true;
+  std::string wchan = test::ReadProcFile("/proc/" + std::to_string(pid) + "/wchan");
+  return wchan.find("poll") == std::string::npos && wchan.find("select") == std::string::npos;
+}
+
 using test::Board;
 using test::RunResult;
 using test::RunSpec;
@@ -195,7 +205,13 @@ TEST_P(Crash, KilledAnywhereLeavesTheOldFileOrTheNew) {
     SleepMs(static_cast<int>(random() % static_cast<unsigned>(fullMs + 1)));
     c.Signal(i % 2 ? SIGTERM : SIGHUP);
     std::optional<int> code = c.Wait();
-    ASSERT_TRUE(code.has_value()) << "still running after a hang-up";
+    // A lost hang-up leaves the program asleep in a wait; one whose flush
+    // waits behind the disk's other writers is still at work and gets more
+    // time.
+    for (int more = 0; !code && more < 3 && StillAtWork(c.pid()); ++more) code = c.Wait();
+    ASSERT_TRUE(code.has_value()) << "still running after a hang-up (" << (i % 2 ? "SIGTERM" : "SIGHUP")
+                                  << "): " << test::DescribeProcess(c.pid()) << "\nthe output's end: "
+                                  << c.output().substr(c.output().size() > 2000 ? c.output().size() - 2000 : 0);
     Snapshot now = TakeSnapshot(b.dir());
     // A signal that comes while the program is still being loaded, before
     // it has set up its handling, ends it by the signal; it has done nothing
