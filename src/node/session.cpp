@@ -82,6 +82,10 @@ void SignalAll(pid_t group, int sig) {
   for (pid_t p : ChildrenOf(getpid())) kill(p, sig);
 }
 
+// Nothing of the call is left when the node has no child at all: every
+// process the call started is one, or has a parent that is.
+bool NothingLeft() { return waitpid(-1, nullptr, WNOHANG | __WALL) < 0 && errno == ECHILD; }
+
 }  // namespace
 
 std::vector<pid_t> ChildrenOf(pid_t pid) {
@@ -197,16 +201,23 @@ void Session::EndAll(int graceMs, int wakeFd) {
   // A caller who logged off leaves nothing running: then there is no one to
   // hang up, and no need to look through every process for the node's.
   Reap();
-  if (waitpid(-1, nullptr, WNOHANG | __WALL) < 0 && errno == ECHILD) return;
-  SignalAll(child_, SIGHUP);
-  SignalAll(child_, SIGCONT);
+  if (NothingLeft()) return;
+  // The session's group first: that is all a call has, as a rule. Every
+  // process is looked for only when something outlives the session's first
+  // process, since reading all of them costs much with many calls on the
+  // machine, and most when many hang up at once.
+  for (int sig : {SIGHUP, SIGCONT}) kill(-child_, sig);
+  bool searched = false;
   long long deadline = NowMs() + graceMs;
   bool killing = false;
   for (;;) {
     Reap();
-    // Nothing of the call is left when the node has no child at all: every
-    // process the call started is one, or has a parent that is.
-    if (waitpid(-1, nullptr, WNOHANG | __WALL) < 0 && errno == ECHILD) return;
+    if (NothingLeft()) return;
+    if (childGone_ && !searched) {
+      searched = true;
+      SignalAll(child_, SIGHUP);
+      SignalAll(child_, SIGCONT);
+    }
     long long now = NowMs();
     if (killing || now >= deadline) {
       // Killed ones are reaped as they end; one whose parent is killed comes
