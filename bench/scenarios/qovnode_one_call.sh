@@ -14,11 +14,15 @@ ROUNDS=21
 
 calls() { echo "$CALLERS"; }
 
-# The board's setup, kept under another name; then the line server and the
-# program telnetd runs are built.
+# The board's setup, kept under another name; the door as a board that
+# qovboard makes has it, a link to the program with no shell script between;
+# then the line server and the program telnetd runs are built.
 eval "board_$(declare -f setup)"
 setup() {
   board_setup
+  ln -s "$BIN/qovfind3" board/doors/qovfind3
+  printf '%s\r\n' "HOSTMAIN:$PWD/host" "HEAD:^X2The Load Board" \
+    'D;F;Find files;doors/qovfind3 A%ANSI H%HOTKEY F%FIRST L%LAST' 'X;G;Goodbye' > board/QOVENTR3.MNU
   cc -O2 -o line_server "$top/bench/line_server.c"
   cc -O2 -o pty_replay "$top/bench/pty_replay.c"
 }

@@ -3,6 +3,11 @@
 // an empty line ends the file.
 #include "runtime/config.h"
 
+#include <sys/stat.h>
+
+#include <set>
+#include <utility>
+
 #include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
@@ -52,8 +57,15 @@ std::optional<std::string> FindConfigFile(std::string_view name) {
   std::string here(name);
   if (platform::FileExists(here)) return here;
   std::vector<std::string> dirs = platform::PathDirectories();
+  // A directory named twice (/bin and /usr/bin are often one) is searched
+  // once: a name is looked for in a listing of the whole directory.
+  std::set<std::pair<dev_t, ino_t>> searched;
   for (auto it = dirs.rbegin(); it != dirs.rend(); ++it) {
     if (it->empty()) continue;
+    if (std::optional<std::string> native = platform::ResolvePath(*it)) {
+      struct stat st;
+      if (stat(native->c_str(), &st) == 0 && !searched.insert({st.st_dev, st.st_ino}).second) continue;
+    }
     std::string path = platform::WithTrailingBackslash(*it) + here;
     if (platform::FileExists(path)) return path;
   }
