@@ -124,7 +124,7 @@ std::optional<PurgeResult> DatePurge::Start(std::size_t tag, const AreaDirectori
   // Nothing kept: an empty index takes the old one's place first, so a run
   // ended before the texts are gone still leaves an index whose next purge
   // clears them.
-  flushes_.Start(replacement.file().fd(), reinterpret_cast<std::uintptr_t>(area.get()));
+  StartFlush(replacement.file().fd(), *area);
   areas_.push_back(std::move(area));
   return std::nullopt;
 }
@@ -151,7 +151,7 @@ void DatePurge::Advance(Area& area, int flushError) {
     if (!area.unusedTexts.empty()) {
       area.directory = pf::OpenDirectoryOf(area.indexPath);
       if (area.directory.isOpen()) {
-        flushes_.Start(area.directory.fd(), reinterpret_cast<std::uintptr_t>(&area));
+        StartFlush(area.directory.fd(), area);
         return;
       }
       area.unusedTexts.clear();  // erased by the next purge
@@ -169,27 +169,34 @@ void DatePurge::Advance(Area& area, int flushError) {
   if (result.kept == 0) (void)pf::EraseFile(area.indexPath);
 }
 
+void DatePurge::StartFlush(int fd, const Area& area) {
+  auto tag = reinterpret_cast<std::uintptr_t>(&area);
+  order_.push_back(tag);
+  flushes_.Start(fd, tag);
+}
+
 std::vector<std::pair<std::size_t, PurgeResult>> DatePurge::Finished(bool wait) {
   std::vector<std::pair<std::size_t, PurgeResult>> out;
   out.swap(finished_);
-  bool block = wait && out.empty();
-  while (!areas_.empty()) {
-    std::vector<pf::DiskFlushes::Done> done = flushes_.Finished(block);
-    if (done.empty()) break;
-    for (const pf::DiskFlushes::Done& d : done) {
-      auto it = std::find_if(areas_.begin(), areas_.end(), [&d](const std::unique_ptr<Area>& a) {
-        return reinterpret_cast<std::uintptr_t>(a.get()) == d.tag;
-      });
-      if (it == areas_.end()) continue;
-      Area& area = **it;
-      Advance(area, d.error);
-      // Finished, unless its directory's flush is under way now.
-      if (!area.directory.isOpen()) {
-        out.emplace_back(area.tag, std::move(area.result));
-        areas_.erase(it);
-      }
+  while (wait && out.empty() && !order_.empty()) {
+    std::uintptr_t tag = order_.front();
+    while (flushed_.find(tag) == flushed_.end()) {
+      for (const pf::DiskFlushes::Done& d : flushes_.Finished(true)) flushed_[d.tag] = d.error;
     }
-    if (!out.empty()) block = false;
+    int error = flushed_[tag];
+    flushed_.erase(tag);
+    order_.pop_front();
+    auto it = std::find_if(areas_.begin(), areas_.end(), [tag](const std::unique_ptr<Area>& a) {
+      return reinterpret_cast<std::uintptr_t>(a.get()) == tag;
+    });
+    if (it == areas_.end()) continue;
+    Area& area = **it;
+    Advance(area, error);
+    // Finished, unless its directory's flush is under way now.
+    if (!area.directory.isOpen()) {
+      out.emplace_back(area.tag, std::move(area.result));
+      areas_.erase(it);
+    }
   }
   return out;
 }

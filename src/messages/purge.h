@@ -11,6 +11,8 @@
 
 #include <bitset>
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,7 +60,9 @@ class DatePurge {
   // that failed), else nothing: it comes from Finished.
   std::optional<PurgeResult> Start(std::size_t tag, const AreaDirectories& dirs);
   // The areas finished since the last call, by tag; with wait, waits until
-  // one is when none is yet and some are under way.
+  // one is when none is yet and some are under way. The flushes are taken
+  // in the order they were started, whatever order the disk ends them in,
+  // so that a run does the same steps in the same order every time.
   std::vector<std::pair<std::size_t, PurgeResult>> Finished(bool wait);
   std::size_t underWay() const { return areas_.size(); }
 
@@ -75,11 +79,14 @@ class DatePurge {
     PurgeResult result;
   };
   void Advance(Area& area, int flushError);
+  void StartFlush(int fd, const Area& area);
 
   std::uint32_t purgeDate_;
   platform::DiskFlushes flushes_;
   std::vector<std::unique_ptr<Area>> areas_;
   std::vector<std::pair<std::size_t, PurgeResult>> finished_;
+  std::deque<std::uintptr_t> order_;         // the flushes under way, oldest first
+  std::map<std::uintptr_t, int> flushed_;    // ended, not taken yet: their errors
 };
 
 // The text number a text file's name stands for ("27.MSG", any case), or
