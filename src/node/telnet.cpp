@@ -109,8 +109,18 @@ void TelnetProtocol::Data(std::uint8_t byte, TelnetInput& in) {
 }
 
 void TelnetProtocol::Feed(std::string_view bytes, TelnetInput& in) {
-  for (char c : bytes) {
-    auto b = static_cast<std::uint8_t>(c);
+  const char* at = bytes.data();
+  const char* end = at + bytes.size();
+  while (at < end) {
+    // Binary data up to the next IAC is the caller's as it is: one run.
+    if (state_ == State::Data && clientBinary()) {
+      const void* iac = std::memchr(at, kIac, static_cast<std::size_t>(end - at));
+      const char* stop = iac ? static_cast<const char*>(iac) : end;
+      in.data.append(at, static_cast<std::size_t>(stop - at));
+      at = stop;
+      if (at == end) break;
+    }
+    auto b = static_cast<std::uint8_t>(*at++);
     switch (state_) {
       case State::Data:
         if (b == kIac) {
