@@ -24,7 +24,7 @@ packages_of() {
                man-db openssh-server openssh-client websockify chromium fonts-dejavu-core npm \
                fail2ban lrzsz ;;
     fuzz) echo clang ;;
-    bench) echo python3 strace tmux ;;
+    bench) echo python3 strace tmux lrzsz socat ;;
     online) echo socat websockify fonts-dejavu-core npm ;;
     *) echo "install-deps.sh: unknown group $1" >&2; exit 2 ;;
   esac
