@@ -29,7 +29,7 @@ mkdir -p "$npmdir"
 # npm ci again only when the pinned versions changed.
 if ! cmp -s "$top/web/package-lock.json" "$npmdir/package-lock.json" ||
    [ ! -f "$npmdir/node_modules/@xterm/xterm/lib/xterm.js" ] ||
-   [ ! -f "$npmdir/node_modules/zmodem.js/dist/zmodem.js" ]; then
+   [ ! -f "$npmdir/node_modules/zmodem.js/src/zmodem_browser.js" ]; then
   rm -rf "$npmdir/node_modules"
   cp "$top/web/package.json" "$top/web/package-lock.json" "$npmdir/"
   (cd "$npmdir" && npm ci --omit=dev --silent --no-audit --no-fund)
@@ -50,7 +50,8 @@ cp "$top/web/index.html" "$top/web/qovterm.css" "$top/web/qovterm.js" \
 cp "$npmdir/node_modules/@xterm/xterm/lib/xterm.js" \
    "$npmdir/node_modules/@xterm/xterm/css/xterm.css" "$out/"
 cp "$npmdir/node_modules/@xterm/xterm/LICENSE" "$out/xterm.LICENSE"
-# The browser bundle of zmodem.js carries its one dependency (crc-32) inside.
-cp "$npmdir/node_modules/zmodem.js/dist/zmodem.js" "$out/"
+# zmodem.js and its one dependency (crc-32), from their sources, in one script.
+node "$top/tools/page-bundle.mjs" "$npmdir/node_modules/zmodem.js/src/zmodem_browser.js" "$out/zmodem.js"
 cp "$npmdir/node_modules/zmodem.js/LICENSE" "$out/zmodem.LICENSE"
+cp "$npmdir/node_modules/crc-32/LICENSE" "$out/crc-32.LICENSE"
 cp "$font" "$out/"

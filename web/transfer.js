@@ -12,6 +12,7 @@ const HEX_START = [0x2a, 0x2a, 0x18, 0x42];
 const HEX_HEADER_LENGTH = HEX_START.length + 14 + 3;
 const LF = 0x0a;
 const CTRL_X = 0x18;
+const CANCEL_FIRST = [CTRL_X, CTRL_X, CTRL_X, CTRL_X, CTRL_X];
 // The largest piece of a file handed to zmodem.js at once.
 const SEND_PIECE = 64 * 1024;
 // After a cancel the rest of what the board's program had sent already is
@@ -229,6 +230,7 @@ export class FileTransfers {
     this.show('The board is sending. Ctrl-X cancels.', { choose: false });
     session.on('offer', (offer) => {
       const { name, size } = offer.get_details();
+      this.state.transfer.receiving = name;
       this.show(`Receiving ${name} (${size} bytes). Ctrl-X cancels.`, { choose: false });
       offer.accept().then((payloads) => this.save(name, payloads));
     });
@@ -293,6 +295,10 @@ export class FileTransfers {
   cancel() {
     const session = this.session;
     if (!session) return;
+    // zmodem.js's abort sends five Ctrl-X; sz may take the first of them
+    // while it checks for a reply between frames, and then waits on: five
+    // more before them make ten, as sz and rz themselves send.
+    this.line(Uint8Array.from(CANCEL_FIRST));
     try {
       session.abort();
     } catch {

@@ -44,7 +44,7 @@ async function waitForText(text, timeout = 20000) {
       return false;
     }, { timeout, polling: 'mutation' }, text);
   } catch (error) {
-    throw new Error(`the screen never showed "${text}":\n${await screenText()}`);
+    throw new Error(`the screen never showed "${text}":\n${await screenText()}\nthe page's state: ${JSON.stringify(await page.evaluate(() => window.qovState))}`);
   }
 }
 
@@ -77,6 +77,20 @@ before(async () => {
     if (url.protocol !== 'data:' && url.host !== new URL(pageUrl).host) outside.push(request.url());
   });
   page.outsideRequests = outside;
+  // The test may act between two messages from the board: after each one
+  // the page has handled, window.qovAfterMessage is called when set.
+  await page.evaluateOnNewDocument(() => {
+    const handler = Object.getOwnPropertyDescriptor(WebSocket.prototype, 'onmessage');
+    Object.defineProperty(WebSocket.prototype, 'onmessage', {
+      get() { return handler.get.call(this); },
+      set(on) {
+        handler.set.call(this, (event) => {
+          on(event);
+          window.qovAfterMessage?.();
+        });
+      },
+    });
+  });
   await page.goto(pageUrl);
 });
 
@@ -202,6 +216,34 @@ test('a download arrives in the browser\'s download directory byte for byte', as
   }
   assertNoTransferBytes(await screenText());
   assert.equal(await page.$eval('#transfer', (element) => element.hidden), true);
+});
+
+test('Ctrl-X halfway through a download ends it cleanly and saves nothing', async () => {
+  await clearScreen();
+  const downloadsBefore = readdirSync(downloadDir).length;
+  // Ctrl-X right after the first of the file's data has arrived.
+  await page.evaluate(() => {
+    window.qovAfterMessage = () => {
+      if (!window.qovState.transfer?.receiving || window.qovState.transfer.done) return;
+      window.qovAfterMessage = null;
+      document.dispatchEvent(new KeyboardEvent('keydown', { key: 'x', ctrlKey: true, bubbles: true }));
+    };
+  });
+  await type('D');
+  await waitForText('File names');
+  await type('allbytes.bin\r');
+  await waitForText('Protocol:');
+  await type('Z');
+  await waitForText('Send now?');
+  await type('Y');
+  await transfersEnded(++transfersSoFar);
+  assert.equal(await page.evaluate(() => window.qovState.transfer.cancelled), true);
+  await waitForText('The download did not complete');
+  await waitForText('TRANSFER');
+  const screen = await screenText();
+  assertNoTransferBytes(screen);
+  assert.doesNotMatch(screen, /0123456789:;<=>/, 'the file\'s bytes are not on the screen');
+  assert.equal(readdirSync(downloadDir).length, downloadsBefore, 'nothing was saved');
 });
 
 test('the mailbag arrives as a download of its own', async () => {
