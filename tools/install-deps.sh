@@ -24,7 +24,7 @@ packages_of() {
                man-db openssh-server openssh-client websockify chromium fonts-dejavu-core npm \
                fail2ban lrzsz ;;
     fuzz) echo clang ;;
-    bench) echo python3 strace tmux lrzsz socat ;;
+    bench) echo python3 strace tmux lrzsz socat inetutils-telnetd ;;
     online) echo socat websockify fonts-dejavu-core npm ;;
     *) echo "install-deps.sh: unknown group $1" >&2; exit 2 ;;
   esac
@@ -72,6 +72,8 @@ if [ -n "$need" ]; then
     $SUDO chmod 755 "$policy"
     own_policy=yes
   fi
+  had_inetd=
+  installed inetutils-inetd && had_inetd=yes
   # shellcheck disable=SC2086
   if ! apt_install $need; then
     [ -z "$own_policy" ] || $SUDO rm -f "$policy"
@@ -93,6 +95,22 @@ if [ -n "$need" ]; then
         $SUDO systemctl disable --now fail2ban.service >/dev/null 2>&1 || true
       fi
       $SUDO rm -f /etc/systemd/system/multi-user.target.wants/fail2ban.service ;;
+  esac
+  # telnetd is only a baseline of the benchmarks, which start it on a
+  # loopback port: its telnet line in inetd.conf stays commented out, and
+  # the inetd it brought along (one the machine had is left as it was) is
+  # not switched on, nor linked for the next boot.
+  case " $need " in
+    *" inetutils-telnetd "*)
+      if command -v update-inetd >/dev/null 2>&1; then
+        $SUDO update-inetd --disable telnet >/dev/null 2>&1 || true
+      fi
+      if [ -z "$had_inetd" ]; then
+        if command -v systemctl >/dev/null 2>&1; then
+          $SUDO systemctl disable --now inetutils-inetd.service >/dev/null 2>&1 || true
+        fi
+        $SUDO rm -f /etc/rc[0-6S].d/[SK][0-9][0-9]inetutils-inetd
+      fi ;;
   esac
 fi
 
