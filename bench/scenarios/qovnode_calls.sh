@@ -11,7 +11,7 @@ calls() { if [ "$SIZE" = small ]; then echo 4; else echo 64; fi; }
 
 setup() {
   mkdir -p host node board/doors files
-  python3 - "$(calls)" <<'PY'
+  python3 - "$(calls)" "${HOTKEYS:-1}" <<'PY'
 import sys
 out = bytearray()
 for n in range(1, int(sys.argv[1]) + 1):
@@ -20,12 +20,12 @@ for n in range(1, int(sys.argv[1]) + 1):
     rec[0:len(name)] = name
     rec[41:43] = b"PW"
     rec[58] = 5
-    rec[60] = 1  # hot keys
+    rec[60] = int(sys.argv[2])  # hot keys
     out += rec
 open("host/USER.HST", "wb").write(bytes(out))
 PY
   printf '%s\r\n' "HOSTMAIN: $PWD/host" "BOARD: $PWD/board" "SHELL: $BIN/qoventr3" \
-    "NODES: $(calls)" "IDLE: 5" > node/QOVNODE.CNF
+    "NODES: ${NODES:-$(calls)}" "IDLE: 5" > node/QOVNODE.CNF
   printf '%s\r\n' "HOSTMAIN:$PWD/host" "HEAD:^X2The Load Board" \
     'D;F;Find files;doors/find.sh A%ANSI H%HOTKEY F%FIRST L%LAST' 'X;G;Goodbye' > board/QOVENTR3.MNU
   printf '#!/bin/sh\nexec %s "$@"\n' "$BIN/qovfind3" > board/doors/find.sh
