@@ -28,6 +28,17 @@ LineReader LineReader::OverBytes(std::string_view bytes, std::size_t bufferSize,
   return reader;
 }
 
+// How much to read at offset: a chunk, or what is left of a smaller file
+// and one byte more (which tells whether it grew). A menu or a settings
+// file then takes a page of memory, not a chunk's worth filled in vain.
+// Pipes and terminals have no size: they get a chunk.
+std::size_t LineReader::ReadSize(std::uint64_t offset) {
+  std::optional<std::uint64_t> size = file_.Size();
+  if (!size || *size == 0) return kChunk;
+  if (*size <= offset) return 1;
+  return static_cast<std::size_t>(std::min<std::uint64_t>(*size - offset + 1, kChunk));
+}
+
 bool LineReader::Fill() {
   if (ended_ || !file_.isOpen()) {
     ended_ = true;
@@ -36,8 +47,9 @@ bool LineReader::Fill() {
     return false;
   }
   chunkStart_ += chunk_.size();
-  if (chunk_.size() != kChunk) chunk_.resize(kChunk);
-  long got = file_.Read(chunk_.data(), kChunk);
+  std::size_t want = ReadSize(chunkStart_);
+  if (chunk_.size() != want) chunk_.resize(want);
+  long got = file_.Read(chunk_.data(), want);
   if (got <= 0) {
     failed_ = got < 0;
     ended_ = true;
@@ -61,8 +73,9 @@ bool LineReader::FillKeeping(std::size_t from) {
   }
   chunkStart_ += from;
   std::memmove(chunk_.data(), chunk_.data() + from, kept);
-  chunk_.resize(kept + kChunk);
-  long got = file_.Read(chunk_.data() + kept, kChunk);
+  std::size_t want = ReadSize(chunkStart_ + kept);
+  chunk_.resize(kept + want);
+  long got = file_.Read(chunk_.data() + kept, want);
   if (got <= 0) {
     failed_ = got < 0;
     ended_ = true;

@@ -53,6 +53,7 @@ class LineReader {
 
  private:
   bool Fill();
+  std::size_t ReadSize(std::uint64_t offset);
   // Fill, keeping the bytes from chunk_[from] in front of the new ones.
   bool FillKeeping(std::size_t from);
   int Peek();
