@@ -335,9 +335,15 @@ int Relay::Run() {
           lineGone_ = true;  // POLLRDHUP or POLLHUP: the unread keys go with the caller
         }
       }
+      // What was just read goes on at once: a key reaches the shell, and its
+      // echo the caller, without a round through the poll to learn that
+      // there is room (there mostly is; when not, the poll waits for it).
       if (term >= 0 && (fds[term].revents & POLLOUT)) (void)terminal_->Flush();
+      if (!terminal_->empty()) (void)terminal_->Flush();
       if (term >= 0 && (fds[term].revents & POLLIN)) FromTerminal();
-      if (lineOut >= 0 && fds[lineOut].revents && !line_.Flush()) lineGone_ = true;
+      if ((lineOut >= 0 && fds[lineOut].revents) || !line_.empty()) {
+        if (!line_.Flush()) lineGone_ = true;
+      }
       if (report >= 0 && fds[report].revents) FromReport();
     }
     TakeTimers();
