@@ -77,7 +77,15 @@ bool UpdateLimitBook(const std::string& nodeDir, long long now, long long keepMs
   platform::FileLock lock = platform::FileLock::Take(book);
   bool locked = lock.held();
   std::vector<LimitEvent> events;
-  if (std::optional<std::string> bytes = platform::ReadWholeFile(book)) events = ParseLimitBook(*bytes);
+  if (std::optional<std::string> bytes = platform::ReadWholeFile(book)) {
+    events = ParseLimitBook(*bytes);
+  } else if (locked) {
+    // The book is there, empty, from the first call on: a name that is
+    // missing is looked for through the whole node directory, which holds
+    // a lock file and a directory for every node, on every logon.
+    platform::File made = platform::OpenFile(book, platform::OpenMode::Append);
+    if (made) (void)made.Close();
+  }
   Prune(events, now - keepMs);
   if (!step(events) || !locked) return locked;
   Prune(events, now - keepMs);

@@ -20,9 +20,9 @@
 namespace qov::node {
 namespace {
 
-std::string LockPath(const std::string& nodeDir, int n) {
-  return nodeDir + "NODE" + std::to_string(n) + ".LCK";
-}
+std::string LockName(int n) { return "NODE" + std::to_string(n) + ".LCK"; }
+
+std::string LockPath(const std::string& nodeDir, int n) { return nodeDir + LockName(n); }
 
 flock WholeFile(short type) {
   flock l{};
@@ -32,6 +32,20 @@ flock WholeFile(short type) {
   l.l_len = 0;
   return l;
 }
+
+// A lock file that is not a regular one is refused (EINVAL): whatever is
+// put in its place is never taken for it.
+int OnlyRegular(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return fd;
+}
+
+constexpr int kLockFlags = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
 
 // A lock file, opened without following a link and never truncated here:
 // only a file that is a regular one is taken, whatever is put in its place.
@@ -43,18 +57,34 @@ int OpenLock(const std::string& dosPath, bool create) {
     errno = ENOENT;
     return -1;
   }
-  int flags = (create ? O_RDWR | O_CREAT : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+  int flags = (create ? O_RDWR | O_CREAT : O_RDONLY) | kLockFlags;
   int fd;
   while ((fd = ::open(native->c_str(), flags, 0644)) < 0 && errno == EINTR) {
   }
   if (fd < 0) return -1;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    errno = EINVAL;
-    return -1;
+  return OnlyRegular(fd);
+}
+
+// The node directory, resolved once for a look through all its lock files
+// (-1 when it cannot be opened: each file is then found on its own).
+int OpenNodeDirectory(const std::string& nodeDir) {
+  std::optional<std::string> native = platform::ResolvePath(nodeDir);
+  if (!native) return -1;
+  return ::open(native->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// A lock file of the node directory, made when missing: a file of exactly
+// that name straight in the opened directory, else as its name resolves
+// (another case, or made anew).
+int OpenLockIn(int dirFd, const std::string& nodeDir, const std::string& name) {
+  if (dirFd >= 0) {
+    int fd;
+    while ((fd = ::openat(dirFd, name.c_str(), O_RDWR | kLockFlags)) < 0 && errno == EINTR) {
+    }
+    if (fd >= 0) return OnlyRegular(fd);
+    if (errno != ENOENT) return -1;
   }
-  return fd;
+  return OpenLock(nodeDir + name, true);
 }
 
 std::string OpenFailure(const std::string& path, int err) {
@@ -63,15 +93,18 @@ std::string OpenFailure(const std::string& path, int err) {
   return "cannot open " + path + ": " + std::strerror(err);
 }
 
-// Takes the first free lock of the files named by pathOf(1 .. count): its
+// Takes the first free lock of the files nodeDir + nameOf(1 .. count): its
 // number and descriptor, 0 when all are held, -1 with error on a failure.
-template <typename PathOf>
-int TakeFirstFree(int count, PathOf pathOf, int* fd, std::string* error) {
+// A call that comes when hundreds of nodes are held tries each of them, so
+// each try is an open in the directory opened once, a check and a lock.
+template <typename NameOf>
+int TakeFirstFree(const std::string& nodeDir, int count, NameOf nameOf, int* fd, std::string* error) {
+  platform::File dir(OpenNodeDirectory(nodeDir), "", true);
   for (int n = 1; n <= count; ++n) {
-    std::string path = pathOf(n);
-    int f = OpenLock(path, true);
+    std::string name = nameOf(n);
+    int f = OpenLockIn(dir.isOpen() ? dir.fd() : -1, nodeDir, name);
     if (f < 0) {
-      if (error) *error = OpenFailure(path, errno);
+      if (error) *error = OpenFailure(nodeDir + name, errno);
       return -1;
     }
     flock l = WholeFile(F_WRLCK);
@@ -82,7 +115,7 @@ int TakeFirstFree(int count, PathOf pathOf, int* fd, std::string* error) {
     int err = errno;
     close(f);
     if (err != EAGAIN && err != EACCES) {
-      if (error) *error = "cannot lock " + path + ": " + std::strerror(err);
+      if (error) *error = "cannot lock " + nodeDir + name + ": " + std::strerror(err);
       return -1;
     }
   }
@@ -152,13 +185,13 @@ std::optional<NodeSlot> NodeSlot::Take(const std::string& nodeDir, int count, in
   // fewer seats than nodes when some are kept for callers who have logged on.
   if (keep > 0) {
     int seatFd = -1;
-    int seat = TakeFirstFree(count - keep, [&](int n) { return nodeDir + "LOGON" + std::to_string(n) + ".LCK"; },
+    int seat = TakeFirstFree(nodeDir, count - keep, [](int n) { return "LOGON" + std::to_string(n) + ".LCK"; },
                              &seatFd, error);
     if (seat <= 0) return std::nullopt;
     slot.seat_ = platform::File(seatFd, "", false);
   }
   int fd = -1;
-  int n = TakeFirstFree(count, [&](int k) { return LockPath(nodeDir, k); }, &fd, error);
+  int n = TakeFirstFree(nodeDir, count, LockName, &fd, error);
   if (n <= 0) return std::nullopt;
   slot.number_ = n;
   slot.since_ = std::time(nullptr);
