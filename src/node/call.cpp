@@ -408,12 +408,15 @@ int RunCall(const CallSetup& setup, NodeSlot& slot) {
     setsockopt(1, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   }
   // A caller on a terminal types into the node's own terminal: it goes raw
-  // for the call and back as it was afterwards.
+  // for the call and back as it was afterwards. The modes an SSH client
+  // passes on may ask for flow control of the terminal's own: it would send
+  // XOFF and XON bytes into a file transfer, so it goes off too.
   termios saved;
   bool restore = setup.kind == LineKind::Terminal && tcgetattr(0, &saved) == 0;
   if (restore) {
     termios raw = saved;
     cfmakeraw(&raw);
+    raw.c_iflag &= ~(IXOFF | IXANY);
     tcsetattr(0, TCSANOW, &raw);
   }
   // The line goes non-blocking for the relay; a terminal shared with the

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -392,6 +393,32 @@ TEST(Qovnode, HangUpEndsTheWholeCall) {
     list.args = {"/W"};
     EXPECT_EQ(nb.b.Run(list).out, "No node is in use.\n");
   }
+}
+
+// An SSH login's terminal comes with the modes of the caller's own: line
+// editing, echo, signals, CR and LF changed, and flow control both ways.
+// For the call every byte passes as it is, no XON or XOFF of the
+// terminal's own among them, and the terminal gets its modes back after.
+TEST(Qovnode, ATerminalPassesEveryByteDuringTheCall) {
+  NodeBoard nb;
+  Child c;
+  sweep::Child::Options o = nb.Call();
+  o.pty = true;
+  o.argv = {"/bin/sh", "-c", "stty icanon echo isig icrnl opost onlcr ixon ixoff ixany && exec " +
+                                 BinPath("qovnode")};
+  ASSERT_TRUE(c.Start(o));
+  ASSERT_TRUE(AnswerProbe(c, 2)) << c.output();
+  std::optional<termios> t = c.TerminalModes();
+  ASSERT_TRUE(t.has_value());
+  EXPECT_EQ(t->c_iflag & (IXON | IXOFF | IXANY | ICRNL | INLCR | IGNCR | ISTRIP), 0u) << std::oct << t->c_iflag;
+  EXPECT_EQ(t->c_oflag & OPOST, 0u);
+  EXPECT_EQ(t->c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u) << std::oct << t->c_lflag;
+  EXPECT_EQ(t->c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+  c.Signal(SIGHUP);
+  ASSERT_TRUE(c.Wait(kPatienceMs).has_value());
+  t = c.TerminalModes();
+  ASSERT_TRUE(t.has_value());
+  EXPECT_EQ(t->c_iflag & (IXON | IXOFF | IXANY), static_cast<tcflag_t>(IXON | IXOFF | IXANY));
 }
 
 // A caller who typed far ahead of a busy shell fills every buffer on the
