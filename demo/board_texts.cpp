@@ -136,8 +136,9 @@ bool WriteConfigurations(BoardWriter& w) {
                     "HELP: C:\\BBS\\TEXT\\FINDHELP.TXT"});
   // Uploads go to the fourth area; a call may take 10 MB home, bring in
   // files of 2 MB each, and never fill the disk beyond its last 10 MB.
+  // Transfers are logged beside the calls, in the board's one HOST.LOG.
   ok = ok && w.Text("BBS/DOORS/QOVXFER3.CNF",
-                    {"HOSTMAIN: C:\\BBS", "UPLOAD: 4", "DOWNLOADK: 10240", "UPLOADK: 2048",
+                    {"HOSTMAIN: C:\\BBS", "LOGDIR: C:\\BBS\\LOGS", "UPLOAD: 4", "DOWNLOADK: 10240", "UPLOADK: 2048",
                      "FREEK: 10240", "CPS: 5760"});
   ok = ok && w.Text("BBS/DOORS/QOVVIEW3.CNF",
                     {"HOSTMAIN: C:\\BBS", "HEAD:^X3Master file lists",

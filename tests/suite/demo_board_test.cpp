@@ -117,6 +117,23 @@ TEST_F(DemoBoard, CallersReadAnswerAndPostMessages) {
   EXPECT_EQ(index.substr(5 * 142 + 94, 14), std::string("Harbour party\0", 14));
 }
 
+// The transfer door logs into the board's one HOST.LOG, beside the calls
+// the front door logs there and the last-caller bulletin reads.
+TEST_F(DemoBoard, TransfersAreLoggedBesideTheCalls) {
+  RunSpec spec;
+  spec.program = "qovxfer3";
+  spec.args = {"FJOHN", "LSMITH", "HY"};
+  spec.cwd = "demo/BBS/DOORS";
+  spec.env = {{"QOV_DRIVES", "C=" + scratch.Path("demo")}};
+  spec.input = "DCHESS.ZIP\rQ";
+  RunResult r = scratch.Run(spec);
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find("Your access level is too low"), std::string::npos) << r.out;
+  EXPECT_NE(scratch.Read("demo/BBS/LOGS/HOST.LOG").find("download  CHESS.ZIP  0 bytes  refused  by JOHN SMITH"),
+            std::string::npos);
+  EXPECT_FALSE(scratch.Exists("demo/BBS/HOST.LOG"));
+}
+
 }  // namespace
 
 namespace {
