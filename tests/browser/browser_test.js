@@ -291,29 +291,37 @@ for (const [how, cancel] of [
 }
 
 test('an upload through the file chooser lands in the upload area and its list', async () => {
-  // Every byte value, and the ones the line codes specially in a row.
+  // Every byte value, and the ones the line codes specially in a row; and
+  // an empty file beside it, both chosen at once.
   const content = Buffer.concat([Buffer.from(Array.from({ length: 256 * 40 }, (_, i) => i % 256)),
     Buffer.from([255, 255, 13, 0, 13, 10, 24, 24, 24, 24, 24, 24])]);
-  const source = path.join(path.dirname(downloadDir), 'Harbour notes.txt');
-  writeFileSync(source, content);
+  const sources = { 'Harbour notes.txt': content, 'tides.dat': Buffer.alloc(0) };
+  for (const [file, bytes] of Object.entries(sources)) writeFileSync(path.join(path.dirname(downloadDir), file), bytes);
   await type('U');
   await waitForText('Protocol:');
   await type('Z');
   await page.waitForSelector('#transfer-choose', { visible: true, timeout: 20000 });
   const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#transfer-choose')]);
-  await chooser.accept([source]);
+  await chooser.accept(Object.keys(sources).map((file) => path.join(path.dirname(downloadDir), file)));
   await transfersEnded(++transfersSoFar);
-  await waitForText('Description of');
-  const screen = await screenText();
-  const name = screen.match(/Description of (\S+):/)[1];
-  assert.match(name, /^[A-Z0-9_]{1,8}\.TXT$/);
-  await type('Notes of the harbour\r');
-  await waitForText('is in the file area now');
-  assert.ok(readFileSync(path.join(uploadArea(), name)).equals(content), 'the upload has the bytes sent');
-  const list = readFileSync(path.join(uploadArea(), 'XXXXXXXX.XXX'), 'latin1');
-  assert.match(list, new RegExp(`${name.replace('.', '\\.')}.*Notes of the harbour`));
+  const names = {};
+  for (const [file, description] of [['Harbour notes.txt', 'Notes of the harbour'], ['tides.dat', 'No tides today']]) {
+    await waitForText('Description of');
+    const name = (await screenText()).match(/Description of (\S+):/)[1];
+    names[file] = name;
+    await clearScreen();
+    await type(`${description}\r`);
+    await waitForText('is in the file area now');
+    assert.ok(readFileSync(path.join(uploadArea(), name)).equals(sources[file]), `${name} has the bytes sent`);
+    const list = readFileSync(path.join(uploadArea(), 'XXXXXXXX.XXX'), 'latin1');
+    // The list pads the name to eight characters before the point.
+    assert.match(list, new RegExp(`${name.replace('.', ' *\\.')}.*${description}`));
+  }
+  assert.match(names['Harbour notes.txt'], /^[A-Z0-9_]{1,8}\.TXT$/);
+  assert.equal(names['tides.dat'], 'TIDES.DAT');
   assert.ok(!existsSync(path.join(uploadArea(), 'Harbour notes.txt')));
   assertNoTransferBytes(await screenText());
+  const name = names['Harbour notes.txt'];
 
   // The finder finds it at once (the caller stays in the finder).
   await type('Q');
