@@ -114,7 +114,9 @@ TEST(DropFiles, InsertedValuesReachTheDoorWholeAsOneArgumentEach) {
   for (std::string shellDir : {std::string("my board"), std::string(150 - probe.dir().size() - 1, 'd')}) {
     Board b;
     std::string home = b.Path(shellDir);
-    if (shellDir.size() > 8) ASSERT_EQ(home.size(), 150u + b.dir().size() - probe.dir().size());
+    if (shellDir.size() > 8) {
+      ASSERT_EQ(home.size(), 150u + b.dir().size() - probe.dir().size());
+    }
     b.WriteScript(shellDir + "/doors/tpdoor", kArgsDoor);
     b.WriteBytes(shellDir + "/doors/door.bat", kArgsDoor);
     b.WriteText(shellDir + "/QOVENTR3.MNU",
