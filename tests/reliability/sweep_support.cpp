@@ -42,9 +42,13 @@ std::vector<std::string> ChildEnvironment(const Child::Options& o) {
     rlimit limit{static_cast<rlim_t>(o.fileSizeLimit), static_cast<rlim_t>(o.fileSizeLimit)};
     setrlimit(RLIMIT_FSIZE, &limit);
   }
-  // Signals the test runner ignores must not stay ignored in the program.
+  // Signals the test runner ignores must not stay ignored in the program;
+  // one sent meanwhile waited, blocked, and now takes its default action.
   signal(SIGPIPE, SIG_DFL);
   signal(SIGHUP, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
   std::string program = test::BinPath(o.argv.at(0));
   std::vector<char*> argv{program.data()};
   std::vector<std::string> args(o.argv.begin() + 1, o.argv.end());
@@ -57,6 +61,26 @@ std::vector<std::string> ChildEnvironment(const Child::Options& o) {
   execve(program.c_str(), argv.data(), envp.data());
   _exit(127);
 }
+
+// Every signal blocked from before the fork until the parent goes on: a
+// test may signal the program at once, and a signal that reached the child
+// while it still had the runner's dispositions (a runner started under
+// nohup ignores SIGHUP) would be lost, leaving a program that never heard
+// its hang-up.
+class SignalsHeldForFork {
+ public:
+  SignalsHeldForFork() {
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &saved_);
+  }
+  ~SignalsHeldForFork() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+  SignalsHeldForFork(const SignalsHeldForFork&) = delete;
+  SignalsHeldForFork& operator=(const SignalsHeldForFork&) = delete;
+
+ private:
+  sigset_t saved_;
+};
 
 }  // namespace
 
@@ -89,6 +113,7 @@ Child::~Child() {
 bool Child::Start(const Options& o) {
   std::vector<std::string> env = ChildEnvironment(o);
   signal(SIGPIPE, SIG_IGN);
+  SignalsHeldForFork held;
   pty_ = o.pty;
   if (o.pty) {
     int master = -1;
