@@ -8,6 +8,7 @@
  *
  * Usage: pty_replay SCRIPT */
 #include <fcntl.h>
+#include <poll.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -15,9 +16,16 @@
 #include <termios.h>
 #include <unistd.h>
 
+static void make_raw(void);
+
+/* The server may set the terminal back to lines (and hold the keys until a
+ * RETURN) after the program made it raw: while no key comes, it is made
+ * raw again every few milliseconds. */
 static int read_all(int fd, unsigned char *buf, size_t n) {
   size_t got = 0;
   while (got < n) {
+    struct pollfd p = {fd, POLLIN, 0};
+    while (poll(&p, 1, 5) == 0) make_raw();
     ssize_t r = read(fd, buf + got, n - got);
     if (r <= 0) return -1;
     got += (size_t)r;
