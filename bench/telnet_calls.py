@@ -18,8 +18,8 @@ through the front door and the cores the run had; exits 1 when a call
 failed, or (with GOAL) when the median ratio is above GOAL.
 
 Usage: telnet_calls.py STEPS NODE_PORT[,PID] TELNETD_PORT[,PID] SCRIPT CALLERS ROUNDS [GOAL]
-PID: the line server's; each round waits until the calls it started
-before have ended (polling, outside the times).
+PID: the line server's; each side's round waits until the calls both
+servers started before have ended (polling, outside the times).
 STEPS: "call" (logon, the file finder's prompt, the menu, log-off) or
 "logon" (up to the logon's first question, the colour question).
 """
@@ -249,10 +249,13 @@ def main():
     baseline_steps = steps[:-1] + [(steps[-1][0], steps[-1][1] or first.pieces[-1])]
     node, baseline, ratios, step_times, base_steps = [], [], [], [], []
     for _ in range(rounds):
+        # Each side's calls run alone: the other's calls have ended.
         wait_ended(node_server)
+        wait_ended(telnetd_server)
         n, calls = run_calls(node_port, steps, callers)
         for c in calls:
             step_times.append([b - a for a, b in zip(c.marks, c.marks[1:])])
+        wait_ended(node_server)
         wait_ended(telnetd_server)
         b, replayed = run_calls(telnetd_port, baseline_steps, callers)
         for c in replayed:
