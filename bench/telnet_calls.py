@@ -13,8 +13,8 @@ by turns, each round CALLERS calls at once, timed from the first connect to
 the end of the last call. Every call of the baseline must show the bytes the
 front door showed.
 
-Prints the median times, the median ratio, the median time of each step
-through the front door and the cores the run had; exits 1 when a call
+Prints the median times, the median ratio, the median time of each step on
+either side, the cores the run had and the load; exits 1 when a call
 failed, or (with GOAL) when the median ratio is above GOAL.
 
 Usage: telnet_calls.py STEPS NODE_PORT[,PID] TELNETD_PORT[,PID] SCRIPT CALLERS ROUNDS [GOAL]
@@ -271,11 +271,11 @@ def main():
                                              statistics.median(t[i] for t in base_steps) * 1000)
                            for i in range(len(steps)))
     print("%d call(s) at once (%s): %.1f ms through the front door, %.1f ms through telnetd, "
-          "ratio %.2f (spread %.2f), %d bytes a call, %d rounds, %d cores, load %s; "
+          "ratio %.2f (spread %.2f), %d bytes a call, %d rounds, %d cores, load %.1f; "
           "each step, median ms, front door/telnetd: %s"
           % (callers, which, statistics.median(node) * 1000, statistics.median(baseline) * 1000, ratio,
              max(ratios) - min(ratios), len(want), rounds, len(os.sched_getaffinity(0)),
-             os.getloadavg()[0].__format__(".1f"), steps_text))
+             os.getloadavg()[0], steps_text))
     return 1 if goal is not None and ratio > goal else 0
 
 
