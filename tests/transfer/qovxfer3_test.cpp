@@ -145,6 +145,8 @@ struct LineCall {
   bool After(const TransferEnd& end, const std::string& text) {
     return end.screen.find(text) != std::string::npos || Wait(text);
   }
+  bool StartHalfway(bool upload);
+  TransferEnd StopHalfway(const XferBoard& xb, bool upload, bool hangUp);
   TransferEnd Transfer(std::vector<std::string> argv, const std::string& dir,
                        std::function<bool(long long)> stopAt = {}, bool hangUp = false) {
     TransferRun run{std::move(argv), dir, Rest(), std::move(stopAt), hangUp, telnet};
@@ -153,6 +155,21 @@ struct LineCall {
     return end;
   }
 };
+
+// A transfer of 3 MB that the caller's end stops after its first megabyte:
+// the door's start line of an upload of halfway.bin, or of a download of
+// BIG.BIN, is waited for first.
+bool LineCall::StartHalfway(bool upload) {
+  if (!Key("T", "TRANSFER:")) return false;
+  if (upload) return Key("U", "[Z]: ") && Key("Z", "Ctrl-X cancels.");
+  return Key("D", "allowed): ") && Key("BIG.BIN\r", "[Z]: ") && Key("Z", "Y/N") && Key("Y", "Ctrl-X cancels.");
+}
+
+TransferEnd LineCall::StopHalfway(const XferBoard& xb, bool upload, bool hangUp) {
+  std::vector<std::string> tool = upload ? std::vector<std::string>{kSz, "--binary", "halfway.bin"}
+                                         : std::vector<std::string>{kRz, "--binary", "--overwrite"};
+  return Transfer(tool, xb.b.Path("client"), [](long long bytes) { return bytes > (1 << 20); }, hangUp);
+}
 
 bool HaveTools() { return access(kRz.c_str(), X_OK) == 0 && access(kSz.c_str(), X_OK) == 0; }
 
@@ -340,20 +357,8 @@ TEST(Qovxfer3, HangUpHalfwayOverSshLeavesNothing) {
     ASSERT_TRUE(sshd.Start(xb.b.Path("node"))) << sshd.output();
     LineCall call;
     ASSERT_TRUE(call.ConnectSsh(sshd, "john", "smith", "secret")) << call.c.output() << sshd.output();
-    ASSERT_TRUE(call.Key("T", "TRANSFER:"));
-    if (upload) {
-      ASSERT_TRUE(call.Key("U", "[Z]: "));
-      ASSERT_TRUE(call.Key("Z", "Ctrl-X cancels."));
-    } else {
-      ASSERT_TRUE(call.Key("D", "allowed): "));
-      ASSERT_TRUE(call.Key("BIG.BIN\r", "[Z]: "));
-      ASSERT_TRUE(call.Key("Z", "Y/N"));
-      ASSERT_TRUE(call.Key("Y", "Ctrl-X cancels."));
-    }
-    std::vector<std::string> tool = upload ? std::vector<std::string>{kSz, "--binary", "halfway.bin"}
-                                           : std::vector<std::string>{kRz, "--binary", "--overwrite"};
-    TransferEnd end = call.Transfer(tool, xb.b.Path("client"), [](long long bytes) { return bytes > (1 << 20); },
-                                    true);
+    ASSERT_TRUE(call.StartHalfway(upload)) << call.Rest();
+    TransferEnd end = call.StopHalfway(xb, upload, true);
     ASSERT_TRUE(end.stopped);
     // The caller's machine drops the connection.
     call.c.Signal(SIGKILL);
@@ -392,20 +397,8 @@ TEST(Qovxfer3, AbortAndHangUpHalfwayLeaveNothing) {
     std::string list = xb.b.Read("uploads/XXXXXXXX.XXX");
     LineCall call;
     ASSERT_TRUE(call.Connect(xb, "john", "smith", "secret")) << call.c.output();
-    ASSERT_TRUE(call.Key("T", "TRANSFER:"));
-    if (r.upload) {
-      ASSERT_TRUE(call.Key("U", "[Z]: "));
-      ASSERT_TRUE(call.Key("Z", "Ctrl-X cancels."));
-    } else {
-      ASSERT_TRUE(call.Key("D", "allowed): "));
-      ASSERT_TRUE(call.Key("BIG.BIN\r", "[Z]: "));
-      ASSERT_TRUE(call.Key("Z", "Y/N"));
-      ASSERT_TRUE(call.Key("Y", "Ctrl-X cancels."));
-    }
-    std::vector<std::string> tool = r.upload ? std::vector<std::string>{kSz, "--binary", "halfway.bin"}
-                                             : std::vector<std::string>{kRz, "--binary", "--overwrite"};
-    TransferEnd end = call.Transfer(tool, xb.b.Path("client"),
-                                    [](long long bytes) { return bytes > (1 << 20); }, r.hangUp);
+    ASSERT_TRUE(call.StartHalfway(r.upload)) << call.Rest();
+    TransferEnd end = call.StopHalfway(xb, r.upload, r.hangUp);
     ASSERT_TRUE(end.stopped);
     if (r.hangUp) {
       ASSERT_TRUE(call.c.Wait(kPatienceMs).has_value()) << "the call outlived its line";
