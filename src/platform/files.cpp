@@ -629,6 +629,19 @@ ReplaceFile::ReplaceFile(std::string_view dosPath) {
 
 ReplaceFile::~ReplaceFile() { Abandon(); }
 
+bool ReplaceFile::Write(std::string_view bytes) {
+  if (!file_.Write(bytes)) return false;
+  written_ += bytes.size();
+  // Every 8 MB the disk is given what came since, without waiting for it.
+  constexpr std::uint64_t kSendEvery = 8u << 20;
+  if (written_ - sent_ >= kSendEvery) {
+    (void)::sync_file_range(file_.fd(), static_cast<off_t>(sent_), static_cast<off_t>(written_ - sent_),
+                            SYNC_FILE_RANGE_WRITE);
+    sent_ = written_;
+  }
+  return true;
+}
+
 bool ReplaceFile::Commit() {
   if (done_ || !file_.isOpen()) return false;
   if (!file_.Sync()) {

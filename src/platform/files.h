@@ -133,7 +133,9 @@ class ReplaceFile {
 
   bool isOpen() const { return file_.isOpen(); }
   File& file() { return file_; }
-  [[nodiscard]] bool Write(std::string_view bytes) { return file_.Write(bytes); }
+  // Writes; a large new file is sent on its way to the disk as it grows,
+  // so that Commit's flush finds most of it there already.
+  [[nodiscard]] bool Write(std::string_view bytes);
   [[nodiscard]] bool Commit();
   // For a caller that has flushed the new contents itself (file().fd()):
   // puts them in the old file's place without flushing the directory, so
@@ -151,6 +153,7 @@ class ReplaceFile {
   int error_ = 0;
   bool done_ = false;
   int slot_ = -1;
+  std::uint64_t written_ = 0, sent_ = 0;  // bytes written, and sent to the disk
 };
 
 // The directory that holds the file at dosPath, open to flush its entries
