@@ -93,12 +93,10 @@ void ReportPurge(Tool& tool, std::size_t area, const PurgeResult& result) {
   tool.currentArea = current;
 }
 
-// The areas whose purge has finished are reported; with wait, every area
+// The areas whose purge has finished are reported; with all, every area
 // under way is finished first.
-void ReportPurges(Tool& tool, DatePurge& purge, bool wait) {
-  do {
-    for (const auto& [area, result] : purge.Finished(wait)) ReportPurge(tool, area, result);
-  } while (wait && purge.underWay() > 0);
+void ReportPurges(Tool& tool, DatePurge& purge, bool all) {
+  for (const auto& [area, result] : purge.Finished(all)) ReportPurge(tool, area, result);
 }
 
 void PurgeWithQuestion(Tool& tool, DatePurge& purge) {

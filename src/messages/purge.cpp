@@ -1,7 +1,7 @@
 #include "messages/purge.h"
 #include "messages/posting.h"
 
-#include <algorithm>
+#include <cerrno>
 #include <bitset>
 #include <cstring>
 #include <string>
@@ -56,21 +56,13 @@ int TextNumberOfName(std::string_view name) {
 PurgeResult PurgeArea(const AreaDirectories& dirs, std::uint32_t purgeDate) {
   DatePurge run(purgeDate);
   if (std::optional<PurgeResult> done = run.Start(0, dirs)) return *done;
-  for (;;) {
-    std::vector<std::pair<std::size_t, PurgeResult>> finished = run.Finished(true);
-    if (!finished.empty()) return finished.front().second;
-  }
+  return run.Finished(true).front().second;
 }
 
-DatePurge::~DatePurge() {
-  while (!areas_.empty()) Finished(true);
-}
+DatePurge::~DatePurge() { Finished(true); }
 
 std::optional<PurgeResult> DatePurge::Start(std::size_t tag, const AreaDirectories& dirs) {
-  while (areas_.size() >= kMostUnderWay) {
-    std::vector<std::pair<std::size_t, PurgeResult>> done = Finished(true);
-    finished_.insert(finished_.end(), done.begin(), done.end());
-  }
+  while (areas_.size() >= kMostUnderWay) FinishOldest();
   auto area = std::make_unique<Area>();
   PurgeResult& result = area->result;
   area->tag = tag;
@@ -124,7 +116,7 @@ std::optional<PurgeResult> DatePurge::Start(std::size_t tag, const AreaDirectori
   // Nothing kept: an empty index takes the old one's place first, so a run
   // ended before the texts are gone still leaves an index whose next purge
   // clears them.
-  StartFlush(replacement.file().fd(), *area);
+  flushes_.Start(replacement.file().fd(), reinterpret_cast<std::uintptr_t>(area.get()));
   areas_.push_back(std::move(area));
   return std::nullopt;
 }
@@ -151,7 +143,7 @@ void DatePurge::Advance(Area& area, int flushError) {
     if (!area.unusedTexts.empty()) {
       area.directory = pf::OpenDirectoryOf(area.indexPath);
       if (area.directory.isOpen()) {
-        StartFlush(area.directory.fd(), area);
+        flushes_.Start(area.directory.fd(), reinterpret_cast<std::uintptr_t>(&area));
         return;
       }
       area.unusedTexts.clear();  // erased by the next purge
@@ -169,35 +161,34 @@ void DatePurge::Advance(Area& area, int flushError) {
   if (result.kept == 0) (void)pf::EraseFile(area.indexPath);
 }
 
-void DatePurge::StartFlush(int fd, const Area& area) {
-  auto tag = reinterpret_cast<std::uintptr_t>(&area);
-  order_.push_back(tag);
-  flushes_.Start(fd, tag);
+int DatePurge::FlushOf(const Area& area) {
+  const auto key = reinterpret_cast<std::uintptr_t>(&area);
+  for (;;) {
+    for (auto it = flushed_.begin(); it != flushed_.end(); ++it) {
+      if (it->tag != key) continue;
+      int error = it->error;
+      flushed_.erase(it);
+      return error;
+    }
+    if (flushes_.underWay() == 0) return EIO;  // never started: cannot be
+    std::vector<pf::DiskFlushes::Done> done = flushes_.Finished(true);
+    flushed_.insert(flushed_.end(), done.begin(), done.end());
+  }
 }
 
-std::vector<std::pair<std::size_t, PurgeResult>> DatePurge::Finished(bool wait) {
+void DatePurge::FinishOldest() {
+  Area& area = *areas_.front();
+  do {
+    Advance(area, FlushOf(area));
+  } while (area.directory.isOpen());  // its directory's flush is under way
+  finished_.emplace_back(area.tag, std::move(area.result));
+  areas_.erase(areas_.begin());
+}
+
+std::vector<std::pair<std::size_t, PurgeResult>> DatePurge::Finished(bool all) {
+  while (all && !areas_.empty()) FinishOldest();
   std::vector<std::pair<std::size_t, PurgeResult>> out;
   out.swap(finished_);
-  while (wait && out.empty() && !order_.empty()) {
-    std::uintptr_t tag = order_.front();
-    while (flushed_.find(tag) == flushed_.end()) {
-      for (const pf::DiskFlushes::Done& d : flushes_.Finished(true)) flushed_[d.tag] = d.error;
-    }
-    int error = flushed_[tag];
-    flushed_.erase(tag);
-    order_.pop_front();
-    auto it = std::find_if(areas_.begin(), areas_.end(), [tag](const std::unique_ptr<Area>& a) {
-      return reinterpret_cast<std::uintptr_t>(a.get()) == tag;
-    });
-    if (it == areas_.end()) continue;
-    Area& area = **it;
-    Advance(area, error);
-    // Finished, unless its directory's flush is under way now.
-    if (!area.directory.isOpen()) {
-      out.emplace_back(area.tag, std::move(area.result));
-      areas_.erase(it);
-    }
-  }
   return out;
 }
 

@@ -11,8 +11,6 @@
 
 #include <bitset>
 #include <cstdint>
-#include <deque>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,10 +42,12 @@ PurgeResult PurgeArea(const AreaDirectories& dirs, std::uint32_t purgeDate);
 // its rename, the flush of its directory and the erasing of its texts
 // follow, in that order, while the next areas are read. Every area keeps
 // the order above, so a crash leaves each one old or new. Each area holds
-// its lock until it is finished. Destroying the run finishes every area.
+// its lock until it is finished. The areas are finished in the order they
+// were begun, so what the run does to the files comes in the same order
+// however fast the disk is. Destroying the run finishes every area.
 class DatePurge {
  public:
-  // Areas under way at most; Start waits for the oldest step beyond it.
+  // Areas under way at most; Start finishes the oldest beyond it.
   static constexpr std::size_t kMostUnderWay = 16;
 
   explicit DatePurge(std::uint32_t purgeDate) : purgeDate_(purgeDate) {}
@@ -59,11 +59,9 @@ class DatePurge {
   // the area is done with already (no index, nothing readable, a write
   // that failed), else nothing: it comes from Finished.
   std::optional<PurgeResult> Start(std::size_t tag, const AreaDirectories& dirs);
-  // The areas finished since the last call, by tag; with wait, waits until
-  // one is when none is yet and some are under way. The flushes are taken
-  // in the order they were started, whatever order the disk ends them in,
-  // so that a run does the same steps in the same order every time.
-  std::vector<std::pair<std::size_t, PurgeResult>> Finished(bool wait);
+  // The areas finished since the last call, by tag; with all, every area
+  // under way is finished first.
+  std::vector<std::pair<std::size_t, PurgeResult>> Finished(bool all);
   std::size_t underWay() const { return areas_.size(); }
 
  private:
@@ -79,14 +77,15 @@ class DatePurge {
     PurgeResult result;
   };
   void Advance(Area& area, int flushError);
-  void StartFlush(int fd, const Area& area);
+  // Waits for the area's flush under way: its errno, or 0.
+  int FlushOf(const Area& area);
+  void FinishOldest();
 
   std::uint32_t purgeDate_;
   platform::DiskFlushes flushes_;
   std::vector<std::unique_ptr<Area>> areas_;
   std::vector<std::pair<std::size_t, PurgeResult>> finished_;
-  std::deque<std::uintptr_t> order_;         // the flushes under way, oldest first
-  std::map<std::uintptr_t, int> flushed_;    // ended, not taken yet: their errors
+  std::vector<platform::DiskFlushes::Done> flushed_;  // done, not yet taken by their area
 };
 
 // The text number a text file's name stands for ("27.MSG", any case), or

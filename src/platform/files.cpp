@@ -2,16 +2,20 @@
 #include "platform/files.h"
 
 #include <dirent.h>
-#include <linux/aio_abi.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <sys/syscall.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -913,83 +917,119 @@ File OpenDirectoryOf(std::string_view dosPath) {
   return File(fd, dir, true);
 }
 
-struct DiskFlushes::Request {
-  iocb block;
-  std::uint64_t tag;
+// What the flushing threads share with the program. The threads are not
+// waited for when the program ends (a flush may still run), so they hold
+// it too.
+struct DiskFlushes::Shared {
+  std::mutex mutex;
+  std::condition_variable work;
+  std::deque<std::pair<int, std::uint64_t>> queue;
+  std::vector<Done> done;
+  std::size_t threads = 0, idle = 0;
+  bool closing = false;
+  int doneEvent = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  ~Shared() {
+    if (doneEvent >= 0) ::close(doneEvent);
+  }
 };
 
 namespace {
-constexpr unsigned kFlushSlots = 64;
-}
 
-DiskFlushes::DiskFlushes() {
-  aio_context_t context = 0;
-  if (::syscall(SYS_io_setup, kFlushSlots, &context) == 0) context_ = context;
-}
+constexpr std::size_t kFlushThreads = 8;
 
-DiskFlushes::~DiskFlushes() {
-  while (underWay_ > 0 && context_ != 0) Collect(true);
-  if (context_ != 0) ::syscall(SYS_io_destroy, static_cast<aio_context_t>(context_));
-  for (Request* r : free_) delete r;
-}
+void FlushThread(std::shared_ptr<DiskFlushes::Shared> s);
+
+}  // namespace
 
 void DiskFlushes::Start(int fd, std::uint64_t tag) {
   if (faults.failSync) {
     done_.push_back({tag, EIO});
     return;
   }
-  if (context_ != 0 && underWay_ >= kFlushSlots) Collect(true);
-  if (context_ != 0) {
-    Request* r;
-    if (free_.empty()) {
-      r = new Request;
-    } else {
-      r = free_.back();
-      free_.pop_back();
+  if (!shared_) shared_ = std::make_shared<Shared>();
+  Shared& s = *shared_;
+  if (s.doneEvent >= 0) {
+    std::lock_guard<std::mutex> hold(s.mutex);
+    bool started = s.threads > 0;
+    if (s.idle == 0 && s.threads < kFlushThreads) {
+      // The thread takes no signal: the handlers run on the program's own.
+      sigset_t all, was;
+      sigfillset(&all);
+      pthread_sigmask(SIG_BLOCK, &all, &was);
+      try {
+        std::thread(FlushThread, shared_).detach();
+        ++s.threads;
+        started = true;
+      } catch (const std::system_error&) {
+      }
+      pthread_sigmask(SIG_SETMASK, &was, nullptr);
     }
-    std::memset(&r->block, 0, sizeof r->block);
-    r->block.aio_fildes = static_cast<std::uint32_t>(fd);
-    r->block.aio_lio_opcode = IOCB_CMD_FSYNC;
-    r->block.aio_data = reinterpret_cast<std::uintptr_t>(r);
-    r->tag = tag;
-    iocb* list[1] = {&r->block};
-    long sent;
-    while ((sent = ::syscall(SYS_io_submit, static_cast<aio_context_t>(context_), 1L, list)) < 0 &&
-           errno == EINTR)
-      Interrupted();
-    if (sent == 1) {
+    if (started) {
+      s.queue.emplace_back(fd, tag);
       ++underWay_;
+      s.work.notify_one();
       return;
     }
-    free_.push_back(r);
   }
-  // No asynchronous flush for this file here: flushed at once.
+  // No thread to be had: flushed at once.
   int rc;
   while ((rc = ::fsync(fd)) != 0 && errno == EINTR) Interrupted();
   done_.push_back({tag, rc == 0 ? 0 : errno});
 }
 
-void DiskFlushes::Collect(bool wait) {
-  io_event events[kFlushSlots];
-  timespec none{0, 0};
-  long got;
-  while ((got = ::syscall(SYS_io_getevents, static_cast<aio_context_t>(context_), wait ? 1L : 0L,
-                          static_cast<long>(kFlushSlots), events, wait ? nullptr : &none)) < 0 &&
-         errno == EINTR)
-    Interrupted();
-  for (long i = 0; i < got; ++i) {
-    auto* r = reinterpret_cast<Request*>(static_cast<std::uintptr_t>(events[i].data));
-    done_.push_back({r->tag, events[i].res < 0 ? static_cast<int>(-events[i].res) : 0});
-    free_.push_back(r);
-    --underWay_;
+namespace {
+
+void FlushThread(std::shared_ptr<DiskFlushes::Shared> s) {
+  std::unique_lock<std::mutex> hold(s->mutex);
+  for (;;) {
+    ++s->idle;
+    s->work.wait(hold, [&s] { return !s->queue.empty() || s->closing; });
+    --s->idle;
+    if (s->queue.empty()) break;
+    auto [fd, tag] = s->queue.front();
+    s->queue.pop_front();
+    hold.unlock();
+    int rc;
+    while ((rc = ::fsync(fd)) != 0 && errno == EINTR) {
+    }
+    int error = rc == 0 ? 0 : errno;
+    hold.lock();
+    s->done.push_back({tag, error});
+    std::uint64_t one = 1;
+    (void)!::write(s->doneEvent, &one, sizeof one);
   }
+  --s->threads;
+}
+
+}  // namespace
+
+void DiskFlushes::Collect(std::vector<Done>& out) {
+  std::uint64_t count;
+  (void)!::read(shared_->doneEvent, &count, sizeof count);
+  std::lock_guard<std::mutex> hold(shared_->mutex);
+  underWay_ -= shared_->done.size();
+  out.insert(out.end(), shared_->done.begin(), shared_->done.end());
+  shared_->done.clear();
 }
 
 std::vector<DiskFlushes::Done> DiskFlushes::Finished(bool wait) {
-  if (underWay_ > 0) Collect(wait && done_.empty());
   std::vector<Done> out;
   out.swap(done_);
+  if (underWay_ == 0) return out;
+  Collect(out);
+  while (wait && out.empty() && underWay_ > 0) {
+    if (WaitForDescriptor(shared_->doneEvent, POLLIN, -1) == WaitResult::Woken) Interrupted();
+    Collect(out);
+  }
   return out;
+}
+
+DiskFlushes::~DiskFlushes() {
+  while (underWay_ > 0) Finished(true);
+  if (!shared_) return;
+  std::lock_guard<std::mutex> hold(shared_->mutex);
+  shared_->closing = true;
+  shared_->work.notify_all();
 }
 
 bool PathInsideDirectory(std::string_view dosPath, const std::string& root) {

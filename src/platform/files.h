@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -160,11 +161,11 @@ class ReplaceFile {
 // (a rename in it) to the disk; check isOpen().
 File OpenDirectoryOf(std::string_view dosPath);
 
-// Flushes of several files to the disk at once: each Start hands one to
-// the kernel (its asynchronous fsync) and returns, and flushes under way
-// together share the disk's cache flushes, where one after another each
-// waits for its own. Where the kernel takes none, Start flushes there and
-// then. Destroying it waits for the flushes under way.
+// Flushes of several files to the disk at once: each Start hands one to a
+// few threads of their own and returns, so that the flushes of many files
+// run side by side (on other CPUs where there are some) and share the
+// disk's cache flushes, where one after another each waits for its own.
+// Destroying it waits for the flushes under way.
 class DiskFlushes {
  public:
   struct Done {
@@ -172,7 +173,7 @@ class DiskFlushes {
     int error;  // 0, or the flush's errno
   };
 
-  DiskFlushes();
+  DiskFlushes() = default;
   ~DiskFlushes();
   DiskFlushes(const DiskFlushes&) = delete;
   DiskFlushes& operator=(const DiskFlushes&) = delete;
@@ -185,15 +186,15 @@ class DiskFlushes {
   // the wait).
   std::vector<Done> Finished(bool wait);
   std::size_t underWay() const { return underWay_; }
+  // What the flushing threads share with it.
+  struct Shared;
 
  private:
-  struct Request;
-  void Collect(bool wait);
+  void Collect(std::vector<Done>& out);
 
-  unsigned long context_ = 0;
+  std::shared_ptr<Shared> shared_;
   std::size_t underWay_ = 0;
   std::vector<Done> done_;
-  std::vector<Request*> free_;
 };
 
 // True when the file a DOS path names lies inside the directory root (a
