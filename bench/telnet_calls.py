@@ -20,8 +20,9 @@ failed, or (with GOAL) when the median ratio is above GOAL.
 Usage: telnet_calls.py STEPS NODE_PORT[,PID] TELNETD_PORT[,PID] SCRIPT CALLERS ROUNDS [GOAL]
 PID: the line server's; each side's round waits until the calls both
 servers started before have ended (polling, outside the times).
-STEPS: "call" (logon, the file finder's prompt, the menu, log-off) or
-"logon" (up to the logon's first question, the colour question).
+STEPS: "call" (logon, the file finder's prompt, the menu, log-off), "menu"
+(the whole logon, to the menu) or "logon" (up to the logon's first
+question, the colour question).
 """
 import os
 import selectors
@@ -50,6 +51,8 @@ CALL = LOGON + [
     (b"Q", b"Select:"),
     (b"G", None),
 ]
+# The whole logon, to the menu.
+MENU = CALL[:6]
 STEP_NAMES = ["connect", "probe", "colour", "first", "last", "password", "F", "Q", "G"]
 
 
@@ -236,7 +239,7 @@ def main():
     (node_port, node_server), (telnetd_port, telnetd_server) = line(sys.argv[2]), line(sys.argv[3])
     callers, rounds = int(sys.argv[5]), int(sys.argv[6])
     goal = float(sys.argv[7]) if len(sys.argv) > 7 else None
-    steps = CALL if which == "call" else LOGON
+    steps = {"call": CALL, "menu": MENU}.get(which, LOGON)
     _, (first,) = run_calls(node_port, steps, 1)
     with open(script, "wb") as f:
         for (keys, _), piece in zip(steps, first.pieces):
