@@ -45,3 +45,21 @@ test('the opening filter', () => {
     assert.equal(JSON.stringify(out), JSON.stringify(shown), what);
   }
 });
+
+test('without a session the filter shows every byte once, in order, however the line cuts it', () => {
+  // Line noise rich in the bytes of an opening, cut at pseudo-random points.
+  const alphabet = bytes('rz\r**\x18B0a\n\x8a\x11x');
+  let seed = 12345;
+  const next = (n) => { seed = (seed * 1103515245 + 12345) % 2147483648; return seed % n; };
+  const input = Array.from({ length: 20000 }, () => alphabet[next(alphabet.length)]);
+  const filter = new OpeningFilter();
+  const shown = [];
+  for (let at = 0; at < input.length;) {
+    const piece = input.slice(at, at + 1 + next(40));
+    at += piece.length;
+    shown.push(...filter.show(piece));
+    if (next(4) === 0) shown.push(...filter.flush());
+  }
+  shown.push(...filter.flush());
+  assert.deepEqual(shown, input);
+});
