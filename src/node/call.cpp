@@ -46,6 +46,7 @@ constexpr std::size_t kToTerminalRoom = 4096;
 constexpr std::size_t kToLineRoom = 65536;
 // One read of the call's terminal: more than a terminal ever holds at once.
 constexpr std::size_t kTerminalRead = 16384;
+constexpr std::size_t kGatherFrom = 1024;  // a read this long may have more behind it
 constexpr int kGroupEndMs = 600;     // from SIGHUP to SIGKILL of what is left
 constexpr int kDrainMs = 2000;       // for the last output after the shell ended
 // A caller whose client does not tell its window size gets the size the
@@ -194,7 +195,10 @@ bool Relay::FromTerminal() {
   std::size_t room = std::min(line_.Room(), kTerminalRead);
   std::size_t got = 0, more = 0;
   if (ReadInto(session_.master(), terminalRead_, room, got) != ReadResult::Data) return false;
-  while (got < kTerminalRead / 2 && got < room &&
+  // A short read is a key's echo or a prompt: it goes out at once. Only a
+  // full piece of the terminal's buffer (a screen, a transfer) is worth
+  // another read for more to send in one write.
+  while (got >= kGatherFrom && got < kTerminalRead / 2 && got < room &&
          ReadInto(session_.master(), terminalRead_ + got, room - got, more) == ReadResult::Data) {
     got += more;
   }
