@@ -1,5 +1,7 @@
 // The menu as the caller sees it, and the choice of an entry.
 
+#include <malloc.h>
+
 #include "menu/key_label.h"
 #include "menu/shell_state.h"
 #include "platform/ascii.h"
@@ -41,6 +43,9 @@ void DrawMenu(const ShellState& state) {
 }
 
 char ReadSelection(const Menu& menu, bool hotKeyMode) {
+  // The shell may wait here for hours, one on every node: what reading and
+  // drawing the menu freed goes back to the system meanwhile.
+  malloc_trim(0);
   for (;;) {
     char key = 0;
     if (hotKeyMode) {

@@ -7,6 +7,7 @@
 #include "node/call.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -224,6 +225,9 @@ void Relay::FromReport() {
                           LineKindName(setup_.kind), setup_.address));
   WriteGuardLine(setup_.config, {setup_.address, slot_.number()}, "log-on of " + LogName(caller_),
                  GuardTo::ErrorOnly);
+  // From here on the node only relays, for the whole call: what the start
+  // and the log-on's records freed goes back to the system.
+  malloc_trim(0);
 }
 
 void Relay::TakeSignals() {
