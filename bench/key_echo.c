@@ -12,13 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-static void make_raw(void) {
-  struct termios t, raw;
-  if (tcgetattr(0, &t) != 0) return;
-  raw = t;
-  cfmakeraw(&raw);
-  if (memcmp(&t, &raw, sizeof t) != 0) tcsetattr(0, TCSANOW, &raw);
-}
+#include "raw_terminal.h"
 
 int main(int argc, char **argv) {
   const char *prompt = argc > 1 ? argv[1] : "Select: ";

@@ -16,6 +16,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "raw_terminal.h"
+
 static void make_raw(void);
 
 /* The server may set the terminal back to lines (and hold the keys until a
@@ -45,14 +47,6 @@ static int write_all(int fd, const unsigned char *buf, size_t n) {
 
 static uint32_t le32(const unsigned char *p) {
   return p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-}
-
-static void make_raw(void) {
-  struct termios t, raw;
-  if (tcgetattr(0, &t) != 0) return;
-  raw = t;
-  cfmakeraw(&raw);
-  if (memcmp(&t, &raw, sizeof t) != 0) tcsetattr(0, TCSANOW, &raw);
 }
 
 int main(int argc, char **argv) {
