@@ -3,11 +3,15 @@
 // output; it takes a free node, logs the caller on and runs the menu shell
 // for the call. "qovnode /W" lists the nodes in use.
 #include <limits.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "node/board_user.h"
 #include "node/call.h"
@@ -38,6 +42,9 @@ constexpr std::string_view kHelp =
     "caller up), writes HOST.LOG and starts the shell in the board directory.\n"
     "Its settings are in QOVNODE.CNF, found in the current directory or along\n"
     "PATH. See qovnode(1) and qov-node(5).\n"
+    "As the login shell of the board's account (qovnode -c COMMAND, as sshd,\n"
+    "su and login start a shell) it serves the caller whatever the command,\n"
+    "from the account's home directory, the board.\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
     "Exit status: 0 when the call was served, 1 when the node directory cannot\n"
@@ -99,12 +106,54 @@ int ListNodes(const node::NodeConfig& config) {
   return 0;
 }
 
+// Started as the login shell of the board's account: by login or su with a
+// leading "-" in its name, or as "qovnode -c COMMAND" (sshd, su -c). Whoever
+// reaches the account gets the board and nothing else: the command is never
+// run, the board is the account's home directory as the password file has it,
+// and of the environment only the terminal's, the locale's and sshd's
+// description of the line are kept (the rest could point the board's programs
+// at another board or another program).
+bool StartedAsLoginShell(int argc, char** argv) {
+  return (argv[0] && argv[0][0] == '-') || (argc == 3 && std::strcmp(argv[1], "-c") == 0);
+}
+
+void EnterLoginShell() {
+  const passwd* pw = getpwuid(getuid());
+  if (!pw || !pw->pw_dir || chdir(pw->pw_dir) != 0) Refuse("cannot enter the home directory of this account", 1);
+  std::vector<std::string> kept;
+  for (char** e = environ; *e; ++e) {
+    std::string_view var(*e);
+    std::string_view name = var.substr(0, var.find('='));
+    if (name == "TERM" || name == "LANG" || name.starts_with("LC_") || name == "TZ" ||
+        name == "SSH_CONNECTION" || name == "SSH_CLIENT" || name == "SSH_TTY") {
+      kept.emplace_back(var);
+    }
+  }
+  const std::string home = pw->pw_dir, user = pw->pw_name, shell = pw->pw_shell ? pw->pw_shell : "";
+  clearenv();
+  for (std::string& var : kept) {
+    std::size_t eq = var.find('=');
+    setenv(var.substr(0, eq).c_str(), eq == std::string::npos ? "" : var.c_str() + eq + 1, 1);
+  }
+  setenv("HOME", home.c_str(), 1);
+  setenv("USER", user.c_str(), 1);
+  setenv("LOGNAME", user.c_str(), 1);
+  setenv("SHELL", shell.c_str(), 1);
+  setenv("PATH", "/usr/local/bin:/usr/bin:/bin", 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::HandleStandardOptions(argc, argv, {"qovnode", "QOVNODE 1.00", kHelp});
+  const bool loginShell = StartedAsLoginShell(argc, argv);
+  if (loginShell) {
+    platform::SetProgramName("qovnode");
+    EnterLoginShell();
+  } else {
+    platform::HandleStandardOptions(argc, argv, {"qovnode", "QOVNODE 1.00", kHelp});
+  }
   bool list = false;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = 1; i < argc && !loginShell; ++i) {
     std::string word = argv[i];
     if (word == "/W" || word == "/w") {
       list = true;
