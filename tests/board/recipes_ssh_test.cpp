@@ -80,9 +80,14 @@ class SshRecipe : public ::testing::Test {
   SshServer sshd;
 };
 
-// A stranger with no key and no password logs on to the board as its sysop.
+// A stranger with no key and no password reaches the board, and logs on to
+// it as its sysop.
 TEST_F(SshRecipe, StrangerReachesTheLogonWithNoSecret) {
   TmuxSession t(Client({}, {}), b.dir());
+  // The board's own words come first: no banner, message of the day or
+  // last log-in of the host.
+  ASSERT_TRUE(t.WaitFor("ANSI colours? [Y/n]")) << t.Capture() << sshd.output();
+  EXPECT_EQ(t.Capture().rfind("Welcome. Node 1.", 0), 0u) << t.Capture();
   ASSERT_TRUE(GiveName(t, "y", "Kim", "Lee")) << t.Capture() << sshd.output();
   ASSERT_TRUE(t.WaitFor("Password:")) << t.Capture();
   TypeLine(t, "secret");
