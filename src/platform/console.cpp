@@ -142,8 +142,39 @@ void CheckHangup() {
 // while to take the last output (the restored screen) before it is lost.
 constexpr int kLastOutputMs = 500;
 
+// A second description of the caller's terminal, which never blocks, for
+// the output: it goes out at once when the terminal has room, as it nearly
+// always has, and only a full terminal is waited for (the wait that watches
+// for a hang-up). The terminal's own description, which the doors share,
+// keeps its mode. -1 when output is no terminal or it cannot be had.
+int QuickOutput() {
+  static int quick = -2;
+  if (quick != -2) return quick;
+  quick = -1;
+  struct stat out, again;
+  if (!isatty(1) || fstat(1, &out) != 0) return quick;
+  int fd = ::open("/proc/self/fd/1", O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return quick;
+  if (fstat(fd, &again) != 0 || again.st_rdev != out.st_rdev || !S_ISCHR(again.st_mode)) {
+    close(fd);
+    return quick;
+  }
+  quick = fd;
+  return quick;
+}
+
 bool WriteAll(int fd, const char* p, std::size_t n) {
   while (n > 0) {
+    if (int quick = fd == 1 && !hangup ? QuickOutput() : -1; quick >= 0) {
+      ssize_t done = ::write(quick, p, n);
+      if (done > 0) {
+        p += done;
+        n -= static_cast<std::size_t>(done);
+        continue;
+      }
+      if (done < 0 && errno == EINTR && !hangup) continue;
+      if (done < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
+    }
     WaitResult room;
     while ((room = WaitForDescriptor(fd, POLLOUT, hangup ? kLastOutputMs : -1)) ==
            WaitResult::Woken) {
