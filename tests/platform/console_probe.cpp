@@ -38,6 +38,12 @@ int main(int argc, char** argv) {
     ConsoleWrite("back\r\n");
     ExitProgram(0);
   }
+  if (argc > 1 && std::string(argv[1]) == "flood") {
+    // Numbered lines, far more than a terminal holds, then the end mark.
+    for (int i = 0; i < 20000; ++i) ConsoleWrite(std::to_string(100000 + i) + "\r\n");
+    ConsoleWrite("end\r\n");
+    ExitProgram(0);
+  }
   if (argc > 1 && std::string(argv[1]) == "clear") {
     // A clear-screen sequence split over two writes, then one whole.
     ConsoleWrite("\x1b[2");

@@ -123,6 +123,42 @@ TEST(Console, HangupOnATerminalRestoresItsModes) {
   close(master);
 }
 
+// Output far larger than the terminal holds, to a caller who reads it
+// slowly: every line arrives whole and in order. A hang-up while the
+// terminal is full and nobody reads ends the program all the same.
+TEST(Console, OutputToAFullTerminalArrivesWholeOrEndsOnAHangUp) {
+  for (bool hangUp : {false, true}) {
+    int master = -1;
+    termios before{};
+    pid_t pid = ForkOnTerminal(master, before);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      execl(QOV_TEST_BIN_DIR "/console_probe", "console_probe", "flood", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    std::string out;
+    char buf[512];
+    std::size_t want = hangUp ? 4096 : std::string::npos;
+    while (out.size() < want && out.find("end\r") == std::string::npos) {
+      ssize_t n = read(master, buf, sizeof buf);
+      if (n <= 0) break;
+      out.append(buf, static_cast<std::size_t>(n));
+    }
+    if (hangUp) kill(pid, SIGHUP);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << hangUp;
+    close(master);
+    if (hangUp) continue;
+    // The terminal's own output processing may add CRs: lines are compared.
+    std::erase(out, '\r');
+    std::string expected;
+    for (int i = 0; i < 20000; ++i) expected += std::to_string(100000 + i) + "\n";
+    expected += "end\n";
+    EXPECT_EQ(out.substr(0, expected.size()), expected);
+  }
+}
+
 // A hang-up while a child program runs (the host signals this program
 // alone): the child is ended too and the program follows at once.
 TEST(Console, HangupWhileAChildRunsEndsBoth) {
