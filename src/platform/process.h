@@ -25,6 +25,15 @@ std::optional<std::string> FindProgram(std::string_view dosProgram);
 std::optional<int> RunProgram(std::string_view dosProgram,
                               const std::vector<std::string>& args, int hangupGraceMs = 1000);
 
+// Runs a program file as RunProgram does, on pipes of its own instead of
+// this program's terminal: this program copies the terminal's input to it
+// and all it writes (output and errors, in the order written) to the
+// terminal, and returns once the last byte is out. What the program does to
+// a terminal as it ends (a flush throws away whatever the line has not
+// taken yet) touches none of it.
+std::optional<int> RunProgramOnPipes(std::string_view dosProgram,
+                                     const std::vector<std::string>& args, int hangupGraceMs = 1000);
+
 // True while a process of that id exists (also one of another user).
 bool ProcessExists(long processId);
 

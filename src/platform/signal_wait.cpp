@@ -66,13 +66,16 @@ void WakeWaits() {
   errno = saved;
 }
 
-WaitResult WaitForDescriptor(int fd, short events, int timeoutMs, short* revents) {
-  struct pollfd p[2] = {{fd, events, 0}, {w.pipe[0], POLLIN, 0}};
+WaitResult WaitForDescriptors(struct pollfd* fds, int count, int timeoutMs) {
+  struct pollfd p[8];
+  if (count < 0 || count > 7) return WaitResult::Failed;
+  for (int i = 0; i < count; ++i) p[i] = {fds[i].fd, fds[i].events, 0};
+  p[count] = {w.pipe[0], POLLIN, 0};
   long long deadline = timeoutMs >= 0 ? SteadyMs() + timeoutMs : -1;
   for (;;) {
     int wait = -1;
     if (deadline >= 0) wait = static_cast<int>(std::max(0LL, deadline - SteadyMs()));
-    int rc = ::poll(p, 2, wait);
+    int rc = ::poll(p, static_cast<nfds_t>(count + 1), wait);
     if (rc < 0) {
       // A handler ran; one that wants the wait to end has written the pipe,
       // and without a pipe the caller looks at its flags.
@@ -82,14 +85,21 @@ WaitResult WaitForDescriptor(int fd, short events, int timeoutMs, short* revents
       }
       return WaitResult::Failed;
     }
-    if (p[1].revents) {
+    if (p[count].revents) {
       Drain();
       return WaitResult::Woken;
     }
     if (rc == 0) return WaitResult::TimedOut;
-    if (revents) *revents = p[0].revents;
+    for (int i = 0; i < count; ++i) fds[i].revents = p[i].revents;
     return WaitResult::Ready;
   }
+}
+
+WaitResult WaitForDescriptor(int fd, short events, int timeoutMs, short* revents) {
+  struct pollfd p{fd, events, 0};
+  WaitResult r = WaitForDescriptors(&p, 1, timeoutMs);
+  if (r == WaitResult::Ready && revents) *revents = p.revents;
+  return r;
 }
 
 long WaitForBlockingCall(const std::function<long()>& call, void (*onWoken)()) {

@@ -11,6 +11,7 @@
 // thread waits for it and for the pipe.
 #pragma once
 
+#include <poll.h>
 #include <signal.h>
 
 #include <functional>
@@ -35,6 +36,10 @@ enum class WaitResult {
 // until timeoutMs have passed (-1: no limit), or until a signal wakes it.
 // A negative fd waits for the time or a signal alone.
 WaitResult WaitForDescriptor(int fd, short events, int timeoutMs, short* revents = nullptr);
+// The same for up to seven descriptors at once: Ready when any of them has
+// one of its events, each one's revents then filled in. A negative fd is
+// left out of the wait.
+WaitResult WaitForDescriptors(struct pollfd* fds, int count, int timeoutMs);
 
 // Runs call, which may block for any time, on a worker thread and waits for
 // it. Each time a signal wakes the wait meanwhile, onWoken runs (it may end

@@ -1,5 +1,5 @@
 // The door talks to the caller between transfers; during one, the caller's
-// terminal belongs to sz or rz alone, started with argument words (file
+// line belongs to sz or rz alone, started with argument words (file
 // names as data, never through a shell). An upload arrives in a directory
 // of this process inside the upload area, so nothing half received is ever
 // in the area or its list, and goes into the area only when it is whole and
@@ -153,13 +153,16 @@ std::vector<std::string> ProtocolWords(Protocol p) {
   }
 }
 
-// Runs sz or rz on the caller's terminal. A hang-up meanwhile ends the
-// door here (its exit handlers clear what it leaves) after the log line.
+// Runs sz or rz for the caller's line, on pipes the door copies to and from
+// the line: both flush their terminal as they end, and the last bytes of
+// the protocol they wrote just before must still reach the caller. A
+// hang-up meanwhile ends the door here (its exit handlers clear what it
+// leaves) after the log line.
 bool RunTransfer(const std::string& program, const std::vector<std::string>& args,
                  const std::function<void()>& onHangup) {
   platform::ConsoleFlush();
   // A transfer program has nothing to save on a line that has gone.
-  std::optional<int> status = platform::RunProgram(program, args, kHangupGraceMs);
+  std::optional<int> status = platform::RunProgramOnPipes(program, args, kHangupGraceMs);
   // The caller's program may still send the last frames of the protocol,
   // and after a cancel its own cancel bytes: none of it is a key.
   platform::DiscardInputUntilQuiet(kSettleMs, kSettleLimitMs);

@@ -251,6 +251,31 @@ TEST(Qovxfer3, DownloadsArriveByteForByteOverTelnet) {
       << xb.b.Read("host/OUT/LASTCALL.TXT");
 }
 
+// sz says "OO" after its ZFIN and at once flushes its terminal as it ends:
+// in every download the caller's rz still gets the "OO" from the line, and
+// the door's next lines come after it as text.
+TEST(Qovxfer3, EveryDownloadEndsWithTheSendersLastBytes) {
+  if (!HaveTools()) GTEST_SKIP() << "lrzsz is not installed (tools/install-deps.sh)";
+  XferBoard xb;
+  LineCall call;
+  ASSERT_TRUE(call.Connect(xb, "john", "smith", "secret")) << call.c.output();
+  ASSERT_TRUE(call.Key("T", "TRANSFER:")) << call.c.output();
+  for (int i = 0; i < 12; ++i) {
+    SCOPED_TRACE("download " + std::to_string(i + 1));
+    ASSERT_TRUE(call.Key("D", "allowed): "));
+    ASSERT_TRUE(call.Key(i % 2 ? "CHESS.ZIP\r" : "ALLBYTES.BIN\r", "[Z]: ")) << call.Rest();
+    ASSERT_TRUE(call.Key("Z", "Y/N"));
+    ASSERT_TRUE(call.Key("Y", "Ctrl-X cancels."));
+    TransferEnd end = call.Transfer({kRz, "--binary", "--overwrite"}, xb.b.Path("client"));
+    EXPECT_EQ(end.status, 0);
+    EXPECT_TRUE(end.lineSaidOver) << end.screen;
+    ASSERT_TRUE(call.After(end, "The download is complete.")) << end.screen << call.Rest();
+    ASSERT_TRUE(call.After(end, "TRANSFER:")) << end.screen << call.Rest();
+  }
+  EXPECT_EQ(xb.b.Read("client/ALLBYTES.BIN"), xb.b.Read("files/ALLBYTES.BIN"));
+  EXPECT_EQ(xb.b.Read("client/CHESS.ZIP"), "chess");
+}
+
 TEST(Qovxfer3, UploadLandsInTheAreaAndItsListAndIsFoundAtOnce) {
   if (!HaveTools()) GTEST_SKIP() << "lrzsz is not installed (tools/install-deps.sh)";
   XferBoard xb;

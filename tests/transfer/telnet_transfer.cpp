@@ -113,7 +113,7 @@ TransferEnd RunOverTelnet(int line, const TransferRun& run) {
   // follows at once: the client closes the session for its tool (an "OO"
   // of its own when none came) and keeps what follows as the door's. The
   // same once its own tool has said "OO" after a ZFIN.
-  std::string lineTail, toolTail;
+  std::string lineTail, toolTail, lineAfterZfin;
   bool lineZfin = false, toolZfin = false, closed = false;
   auto fromLine = [&](const char* bytes, std::size_t n) {
     std::string data;
@@ -141,9 +141,16 @@ TransferEnd RunOverTelnet(int line, const TransferRun& run) {
       forTool += data.substr(0, stop + 1);
       data.erase(0, stop + 1);
     }
+    data = lineAfterZfin + data;
+    lineAfterZfin.clear();
     if (data.empty()) return;
+    if (data == "O") {  // the rest of "OO" may come in the next read
+      lineAfterZfin = data;
+      return;
+    }
     forTool += "OO";
-    end.screen += data.compare(0, 2, "OO") == 0 ? data.substr(2) : data;
+    end.lineSaidOver = data.compare(0, 2, "OO") == 0;
+    end.screen += end.lineSaidOver ? data.substr(2) : data;
     closed = true;
   };
   auto toolSent = [&](const char* bytes, std::size_t n) {

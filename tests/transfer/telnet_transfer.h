@@ -29,6 +29,7 @@ struct TransferRun {
 struct TransferEnd {
   int status = -1;           // the tool's exit status (128 + signal when killed)
   bool stopped = false;
+  bool lineSaidOver = false;  // the "OO" closing a ZMODEM session came from the line after its ZFIN
   std::string screen;        // what came from the line, decoded, besides the tool's part
 };
 
