@@ -113,23 +113,20 @@ std::optional<int> SpawnAndWait(const std::string& file, const std::vector<std::
   return ExitStatus(status);
 }
 
-// Writes what it can of bytes to fd; false when fd is gone.
-bool WriteSome(int fd, std::string& bytes) {
-  ssize_t n = ::write(fd, bytes.data(), bytes.size());
-  if (n > 0) bytes.erase(0, static_cast<std::size_t>(n));
-  return n >= 0 || errno == EINTR || errno == EAGAIN;
-}
-
-// Copies this program's input to the child's and the child's output to
-// this program's, until the child has ended and its last byte is out. A
-// hang-up meanwhile ends the child as WaitForChild does.
-void RelayForChild(pid_t pid, int toChild, int fromChild, int& status, int hangupGraceMs) {
+// Copies this program's input to the child's pipe until the child ends.
+// A hang-up meanwhile ends the child as WaitForChild does; so does the end
+// of the input (the child reads the end of its own).
+void FeedChild(pid_t pid, int toChild, int& status, int hangupGraceMs) {
   int watch = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-  std::string forChild, forLine;
-  bool lineIn = true, lineOut = true, ended = false, told = false;
-  long long killAt = 0;
   std::vector<char> buf(1 << 16);
-  while (!ended) {
+  std::size_t at = 0, end = 0;  // read from the line, not yet given to the child
+  bool told = false;
+  long long killAt = 0;
+  if (watch < 0) {  // nothing to watch the child's end with: it reads no more
+    ::close(toChild);
+    toChild = -1;
+  }
+  while (watch >= 0) {
     int timeout = -1;
     if (HangupPending()) {
       if (!told) {
@@ -139,72 +136,39 @@ void RelayForChild(pid_t pid, int toChild, int fromChild, int& status, int hangu
       }
       timeout = static_cast<int>(std::max(0LL, killAt - SteadyMs()));
     }
-    struct pollfd p[5] = {
-        {lineIn && toChild >= 0 && forChild.empty() ? 0 : -1, POLLIN, 0},
-        {toChild >= 0 && !forChild.empty() ? toChild : -1, POLLOUT, 0},
-        {fromChild >= 0 && forLine.empty() ? fromChild : -1, POLLIN, 0},
-        {!forLine.empty() ? 1 : -1, POLLOUT, 0},
-        {watch, POLLIN, 0}};
-    WaitResult r = WaitForDescriptors(p, 5, timeout);
-    if (r == WaitResult::Failed) break;
+    struct pollfd p[3] = {{toChild >= 0 && at == end ? 0 : -1, POLLIN, 0},
+                          {toChild >= 0 && at < end ? toChild : -1, POLLOUT, 0},
+                          {watch, POLLIN, 0}};
+    WaitResult r = WaitForDescriptors(p, 3, timeout);
+    if (r == WaitResult::Failed || (r == WaitResult::Ready && p[2].revents)) break;
     if (r == WaitResult::TimedOut) {
       ::kill(pid, SIGKILL);
-      killAt = SteadyMs() + 60000;
-      continue;
+      break;
     }
     if (r == WaitResult::Woken) continue;
     if (p[0].revents) {
       ssize_t n = ::read(0, buf.data(), buf.size());
-      if (n > 0) forChild.assign(buf.data(), static_cast<std::size_t>(n));
-      // The line has gone: the child reads the end of its input.
+      at = 0;
+      end = n > 0 ? static_cast<std::size_t>(n) : 0;
       if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
-        lineIn = false;
         ::close(toChild);
         toChild = -1;
       }
     }
-    if (p[1].revents && !WriteSome(toChild, forChild)) {
-      forChild.clear();
-      ::close(toChild);
-      toChild = -1;
-    }
-    if (p[2].revents) {
-      ssize_t n = ::read(fromChild, buf.data(), buf.size());
-      if (n > 0) forLine.assign(buf.data(), static_cast<std::size_t>(n));
-      if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
-        ::close(fromChild);
-        fromChild = -1;
-        if (watch < 0) ended = true;
+    // What is read goes on at once; a wait for room only when the pipe is full.
+    if (toChild >= 0 && at < end) {
+      ssize_t n = ::write(toChild, buf.data() + at, end - at);
+      if (n > 0) at += static_cast<std::size_t>(n);
+      if (n < 0 && errno != EINTR && errno != EAGAIN) {  // the child reads no more
+        ::close(toChild);
+        toChild = -1;
       }
     }
-    // A line that has gone takes nothing more, and the child's output
-    // still drains so that the child never waits on it.
-    if (p[3].revents && (!lineOut || !WriteSome(1, forLine))) {
-      lineOut = false;
-      forLine.clear();
-    }
-    if (p[4].revents) ended = true;
   }
   if (watch >= 0) ::close(watch);
   if (toChild >= 0) ::close(toChild);
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  // The child has ended: what it wrote is all in the pipe now (a process
-  // of its own that holds the pipe yet has what it writes from now on
-  // dropped).
-  while (fromChild >= 0) {
-    // After a hang-up nobody reads the rest.
-    if (HangupPending()) lineOut = false;
-    if (lineOut && !forLine.empty()) {
-      if (WaitForDescriptor(1, POLLOUT, -1) == WaitResult::Failed || !WriteSome(1, forLine)) lineOut = false;
-      continue;
-    }
-    ssize_t n = ::read(fromChild, buf.data(), buf.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    forLine.assign(buf.data(), static_cast<std::size_t>(n));
-  }
-  if (fromChild >= 0) ::close(fromChild);
 }
 
 }  // namespace
@@ -246,48 +210,31 @@ std::optional<int> RunProgram(std::string_view dosProgram, const std::vector<std
   return SpawnAndWait(*file, argv, hangupGraceMs);
 }
 
-std::optional<int> RunProgramOnPipes(std::string_view dosProgram, const std::vector<std::string>& args,
-                                     int hangupGraceMs) {
+std::optional<int> RunProgramOnInputPipe(std::string_view dosProgram,
+                                         const std::vector<std::string>& args, int hangupGraceMs) {
   std::optional<std::string> file = FindProgram(dosProgram);
   if (!file) return std::nullopt;
   std::vector<std::string> argv{*file};
   argv.insert(argv.end(), args.begin(), args.end());
-  int in[2], out[2];
+  int in[2];
   if (::pipe2(in, O_CLOEXEC) != 0) return std::nullopt;
-  if (::pipe2(out, O_CLOEXEC) != 0) {
-    ::close(in[0]);
-    ::close(in[1]);
-    return std::nullopt;
-  }
   ::fcntl(in[1], F_SETFL, O_NONBLOCK);
-  ::fcntl(out[0], F_SETFL, O_NONBLOCK);
-  // Output and errors share one pipe, so they reach the line in the order
-  // the child wrote them.
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-  // The terminal stays raw for the copying: the child's bytes pass as they
-  // are both ways.
+  // The terminal stays raw meanwhile, for the child's bytes to pass as they
+  // are both ways: the child cannot set it up through a pipe.
   bool wasRaw = RawModeActive();
   RunBeforeChild();
   EnterRawMode();
   std::optional<pid_t> pid = Spawn(*file, argv, &actions);
   posix_spawn_file_actions_destroy(&actions);
   ::close(in[0]);
-  ::close(out[1]);
   int status = 0;
   if (pid) {
-    // Writes to the line never block meanwhile, so that a line that takes
-    // nothing more cannot keep a hang-up waiting.
-    int flags = ::fcntl(1, F_GETFL);
-    if (flags >= 0) ::fcntl(1, F_SETFL, flags | O_NONBLOCK);
-    RelayForChild(*pid, in[1], out[0], status, hangupGraceMs);
-    if (flags >= 0) ::fcntl(1, F_SETFL, flags);
+    FeedChild(*pid, in[1], status, hangupGraceMs);
   } else {
     ::close(in[1]);
-    ::close(out[0]);
   }
   if (!wasRaw) LeaveRawMode();
   RunAfterChild();

@@ -25,14 +25,14 @@ std::optional<std::string> FindProgram(std::string_view dosProgram);
 std::optional<int> RunProgram(std::string_view dosProgram,
                               const std::vector<std::string>& args, int hangupGraceMs = 1000);
 
-// Runs a program file as RunProgram does, on pipes of its own instead of
-// this program's terminal: this program copies the terminal's input to it
-// and all it writes (output and errors, in the order written) to the
-// terminal, and returns once the last byte is out. What the program does to
-// a terminal as it ends (a flush throws away whatever the line has not
-// taken yet) touches none of it.
-std::optional<int> RunProgramOnPipes(std::string_view dosProgram,
-                                     const std::vector<std::string>& args, int hangupGraceMs = 1000);
+// Runs a program file as RunProgram does, its input a pipe that this
+// program fills from its own: the program writes to this program's output
+// (a terminal) itself, but what it does to its input's terminal as it ends
+// (a flush that throws away whatever the line has not taken yet, a mode
+// set back) finds no terminal there. The terminal is raw meanwhile.
+std::optional<int> RunProgramOnInputPipe(std::string_view dosProgram,
+                                         const std::vector<std::string>& args,
+                                         int hangupGraceMs = 1000);
 
 // True while a process of that id exists (also one of another user).
 bool ProcessExists(long processId);

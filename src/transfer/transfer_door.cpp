@@ -153,16 +153,17 @@ std::vector<std::string> ProtocolWords(Protocol p) {
   }
 }
 
-// Runs sz or rz for the caller's line, on pipes the door copies to and from
-// the line: both flush their terminal as they end, and the last bytes of
-// the protocol they wrote just before must still reach the caller. A
+// Runs sz or rz for the caller's line, their input a pipe the door fills
+// from the line: both flush the terminal of their input as they end, which
+// would throw away the last bytes of the protocol they wrote just before,
+// not yet taken by the line; through the pipe they reach the caller. A
 // hang-up meanwhile ends the door here (its exit handlers clear what it
 // leaves) after the log line.
 bool RunTransfer(const std::string& program, const std::vector<std::string>& args,
                  const std::function<void()>& onHangup) {
   platform::ConsoleFlush();
   // A transfer program has nothing to save on a line that has gone.
-  std::optional<int> status = platform::RunProgramOnPipes(program, args, kHangupGraceMs);
+  std::optional<int> status = platform::RunProgramOnInputPipe(program, args, kHangupGraceMs);
   // The caller's program may still send the last frames of the protocol,
   // and after a cancel its own cancel bytes: none of it is a key.
   platform::DiscardInputUntilQuiet(kSettleMs, kSettleLimitMs);
