@@ -42,87 +42,16 @@ constexpr int kChildGraceMs = 1000;
 // SIGTERM to this program alone, as a host may send it), the child gets the
 // SIGHUP too, and SIGKILL if it is still there after the grace time, so that the
 // program can end and leave nothing running. The child's end is watched
-// through a descriptor, in the same wait as the hang-up.
-void WaitForChild(pid_t pid, int& status, int hangupGraceMs) {
+// through a descriptor, in the same wait as the hang-up. With a pipe to the
+// child's input, this program's input is copied into it meanwhile; at its
+// end the child reads the end of its own.
+void WaitForChild(pid_t pid, int& status, int hangupGraceMs, int toChild = -1) {
   int watch = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-  bool told = false;
-  long long killAt = 0;
-  while (watch >= 0) {
-    int timeout = -1;
-    if (HangupPending()) {
-      if (!told) {
-        ::kill(pid, SIGHUP);
-        told = true;
-        killAt = SteadyMs() + hangupGraceMs;
-      }
-      timeout = static_cast<int>(std::max(0LL, killAt - SteadyMs()));
-    }
-    WaitResult r = WaitForDescriptor(watch, POLLIN, timeout);
-    if (r == WaitResult::Ready || r == WaitResult::Failed) break;
-    if (r == WaitResult::TimedOut) {
-      ::kill(pid, SIGKILL);
-      break;
-    }
-  }
-  if (watch >= 0) ::close(watch);
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-}
-
-// Starts argv[0] with the file actions given (none: this program's own
-// descriptors); empty when it could not be started.
-std::optional<pid_t> Spawn(const std::string& file, const std::vector<std::string>& argv,
-                           const posix_spawn_file_actions_t* actions) {
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  // The child starts with the signals as this program found them: its
-  // mask, and the default action for what this program ignores itself
-  // (SIGPIPE; an ignored signal stays ignored across exec).
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  ChildSignals signals = ChildSignalSettings();
-  posix_spawnattr_setsigdefault(&attr, &signals.defaults);
-  posix_spawnattr_setsigmask(&attr, &signals.mask);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  pid_t pid;
-  int rc = posix_spawn(&pid, file.c_str(), actions, &attr, args.data(), environ);
-  posix_spawnattr_destroy(&attr);
-  if (rc != 0) return std::nullopt;
-  return pid;
-}
-
-int ExitStatus(int status) {
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return status;
-}
-
-// Starts argv[0] and waits; empty when it could not be started.
-std::optional<int> SpawnAndWait(const std::string& file, const std::vector<std::string>& argv,
-                                int hangupGraceMs) {
-  RunBeforeChild();
-  std::optional<pid_t> pid = Spawn(file, argv, nullptr);
-  if (!pid) {
-    RunAfterChild();
-    return std::nullopt;
-  }
-  int status = 0;
-  WaitForChild(*pid, status, hangupGraceMs);
-  RunAfterChild();
-  return ExitStatus(status);
-}
-
-// Copies this program's input to the child's pipe until the child ends.
-// A hang-up meanwhile ends the child as WaitForChild does; so does the end
-// of the input (the child reads the end of its own).
-void FeedChild(pid_t pid, int toChild, int& status, int hangupGraceMs) {
-  int watch = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-  std::vector<char> buf(1 << 16);
+  std::vector<char> buf(toChild >= 0 ? 1 << 16 : 0);
   std::size_t at = 0, end = 0;  // read from the line, not yet given to the child
   bool told = false;
   long long killAt = 0;
-  if (watch < 0) {  // nothing to watch the child's end with: it reads no more
+  if (watch < 0 && toChild >= 0) {  // nothing to watch the child's end with: it reads no more
     ::close(toChild);
     toChild = -1;
   }
@@ -169,6 +98,50 @@ void FeedChild(pid_t pid, int toChild, int& status, int hangupGraceMs) {
   if (toChild >= 0) ::close(toChild);
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
+}
+
+// Starts argv[0] with the file actions given (none: this program's own
+// descriptors); empty when it could not be started.
+std::optional<pid_t> Spawn(const std::string& file, const std::vector<std::string>& argv,
+                           const posix_spawn_file_actions_t* actions) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  // The child starts with the signals as this program found them: its
+  // mask, and the default action for what this program ignores itself
+  // (SIGPIPE; an ignored signal stays ignored across exec).
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  ChildSignals signals = ChildSignalSettings();
+  posix_spawnattr_setsigdefault(&attr, &signals.defaults);
+  posix_spawnattr_setsigmask(&attr, &signals.mask);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  pid_t pid;
+  int rc = posix_spawn(&pid, file.c_str(), actions, &attr, args.data(), environ);
+  posix_spawnattr_destroy(&attr);
+  if (rc != 0) return std::nullopt;
+  return pid;
+}
+
+int ExitStatus(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return status;
+}
+
+// Starts argv[0] and waits; empty when it could not be started.
+std::optional<int> SpawnAndWait(const std::string& file, const std::vector<std::string>& argv,
+                                int hangupGraceMs) {
+  RunBeforeChild();
+  std::optional<pid_t> pid = Spawn(file, argv, nullptr);
+  if (!pid) {
+    RunAfterChild();
+    return std::nullopt;
+  }
+  int status = 0;
+  WaitForChild(*pid, status, hangupGraceMs);
+  RunAfterChild();
+  return ExitStatus(status);
 }
 
 }  // namespace
@@ -232,7 +205,7 @@ std::optional<int> RunProgramOnInputPipe(std::string_view dosProgram,
   ::close(in[0]);
   int status = 0;
   if (pid) {
-    FeedChild(*pid, in[1], status, hangupGraceMs);
+    WaitForChild(*pid, status, hangupGraceMs, in[1]);
   } else {
     ::close(in[1]);
   }
