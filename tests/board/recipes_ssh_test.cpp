@@ -27,6 +27,15 @@ int Shell(const std::string& command) { return std::system((command + " >/dev/nu
 class BoardAccount {
  public:
   explicit BoardAccount(const std::string& home) : name_("qovssh" + std::to_string(getpid() % 100000)) {
+    // Accounts of runs that were killed: theirs is the name, and their
+    // boards are gone (those of runs going on now are still there).
+    std::vector<std::string> left;
+    setpwent();
+    while (const passwd* pw = getpwent()) {
+      if (std::string(pw->pw_name).starts_with("qovssh") && access(pw->pw_dir, F_OK) != 0) left.push_back(pw->pw_name);
+    }
+    endpwent();
+    for (const std::string& name : left) Shell("userdel " + ShellQuote(name));
     Shell("userdel " + name_);
     made_ = Shell("useradd --system --home-dir " + ShellQuote(home) + " --shell " +
                   ShellQuote(BinPath("qovnode")) + " " + name_ + " && passwd -d " + name_) == 0;
