@@ -107,14 +107,22 @@ int ListNodes(const node::NodeConfig& config) {
 }
 
 // Started as the login shell of the board's account: by login or su with a
-// leading "-" in its name, or as "qovnode -c COMMAND" (sshd, su -c). Whoever
+// leading "-" in its name, as "qovnode -c COMMAND" (sshd, su -c), or on a
+// terminal by an account whose login shell it is (su). Whoever
 // reaches the account gets the board and nothing else: the command is never
 // run, the board is the account's home directory as the password file has it,
 // and of the environment only the terminal's, the locale's and sshd's
 // description of the line are kept (the rest could point the board's programs
 // at another board or another program).
 bool StartedAsLoginShell(int argc, char** argv) {
-  return (argv[0] && argv[0][0] == '-') || (argc == 3 && std::strcmp(argv[1], "-c") == 0);
+  if ((argv[0] && argv[0][0] == '-') || (argc == 3 && std::strcmp(argv[1], "-c") == 0)) return true;
+  // A plain "su bbs" starts the shell with no word at all, on the terminal;
+  // supervisors start the front door on a socket.
+  if (argc != 1 || !isatty(STDIN_FILENO)) return false;
+  const passwd* pw = getpwuid(getuid());
+  if (!pw || !pw->pw_shell) return false;
+  char shell[PATH_MAX], self[PATH_MAX];
+  return realpath(pw->pw_shell, shell) && realpath("/proc/self/exe", self) && std::strcmp(shell, self) == 0;
 }
 
 void EnterLoginShell() {

@@ -129,9 +129,11 @@ TEST_F(SshRecipe, AskedForCommandsGetTheBoard) {
 TEST_F(SshRecipe, SwitchingToTheAccountGetsTheBoardOfItsHome) {
   if (access("/bin/su", X_OK) != 0) GTEST_SKIP() << "/bin/su is not installed";
   b.WriteText("QOVNODE.CNF", {"SHELL: /bin/sh", "NODES: many"});
-  TmuxSession t("su " + account->name() + " -c id", b.dir());
-  EXPECT_TRUE(t.WaitFor("ANSI colours? [Y/n]")) << t.Capture();
-  EXPECT_EQ(t.Capture().find("uid="), std::string::npos) << t.Capture();
+  for (const std::string& su : {"su " + account->name() + " -c id", "su " + account->name()}) {
+    TmuxSession t(su, b.dir());
+    EXPECT_TRUE(t.WaitFor("ANSI colours? [Y/n]")) << su << ": " << t.Capture();
+    EXPECT_EQ(t.Capture().find("uid="), std::string::npos) << su << ": " << t.Capture();
+  }
 }
 
 // Forwarding of either direction is refused, and nothing reaches the port
