@@ -276,6 +276,46 @@ TEST(Qovxfer3, EveryDownloadEndsWithTheSendersLastBytes) {
   EXPECT_EQ(xb.b.Read("client/CHESS.ZIP"), "chess");
 }
 
+// The older protocols for old clients: a YMODEM batch both ways and an
+// XMODEM download (which pads its last block with ^Z).
+TEST(Qovxfer3, YmodemAndXmodemPassEveryByte) {
+  if (!HaveTools()) GTEST_SKIP() << "lrzsz is not installed (tools/install-deps.sh)";
+  XferBoard xb;
+  std::string upload = EveryByte(8) + Noise(100000);
+  xb.b.WriteBytes("client/old.bin", upload);
+  LineCall call;
+  ASSERT_TRUE(call.Connect(xb, "john", "smith", "secret")) << call.c.output();
+  ASSERT_TRUE(call.Key("T", "TRANSFER:")) << call.c.output();
+  ASSERT_TRUE(call.Key("D", "allowed): "));
+  ASSERT_TRUE(call.Key("ALLBYTES.BIN\r", "[Z]: ")) << call.Rest();
+  ASSERT_TRUE(call.Key("Y", "Y/N"));
+  ASSERT_TRUE(call.Key("Y", "Ctrl-X cancels."));
+  TransferEnd end = call.Transfer({kRz, "--ymodem", "--binary", "--overwrite"}, xb.b.Path("client"));
+  EXPECT_EQ(end.status, 0);
+  ASSERT_TRUE(call.After(end, "The download is complete.")) << end.screen << call.Rest();
+  EXPECT_EQ(xb.b.Read("client/ALLBYTES.BIN"), xb.b.Read("files/ALLBYTES.BIN"));
+
+  ASSERT_TRUE(call.Key("D", "allowed): "));
+  ASSERT_TRUE(call.Key("ALLBYTES.BIN\r", "[Z]: ")) << call.Rest();
+  ASSERT_TRUE(call.Key("X", "Y/N"));
+  ASSERT_TRUE(call.Key("Y", "Ctrl-X cancels."));
+  end = call.Transfer({kRz, "--xmodem", "--binary", "--overwrite", "xmodem.bin"}, xb.b.Path("client"));
+  EXPECT_EQ(end.status, 0);
+  ASSERT_TRUE(call.After(end, "The download is complete.")) << end.screen << call.Rest();
+  std::string sent = xb.b.Read("files/ALLBYTES.BIN"), got = xb.b.Read("client/xmodem.bin");
+  ASSERT_GE(got.size(), sent.size());
+  EXPECT_EQ(got.substr(0, sent.size()), sent);
+  EXPECT_EQ(got.find_first_not_of('\x1a', sent.size()), std::string::npos);
+
+  ASSERT_TRUE(call.Key("U", "[Z]: ")) << call.Rest();
+  ASSERT_TRUE(call.Key("Y", "Ctrl-X cancels."));
+  end = call.Transfer({kSz, "--ymodem", "--binary", "old.bin"}, xb.b.Path("client"));
+  EXPECT_EQ(end.status, 0);
+  ASSERT_TRUE(call.After(end, "Description of OLD.BIN: ")) << end.screen << call.Rest();
+  ASSERT_TRUE(call.Key("by ymodem\r", "is in the file area now.")) << call.Rest();
+  EXPECT_EQ(xb.b.Read("uploads/OLD.BIN"), upload);
+}
+
 TEST(Qovxfer3, UploadLandsInTheAreaAndItsListAndIsFoundAtOnce) {
   if (!HaveTools()) GTEST_SKIP() << "lrzsz is not installed (tools/install-deps.sh)";
   XferBoard xb;
