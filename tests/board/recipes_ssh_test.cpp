@@ -22,25 +22,35 @@ namespace {
 
 int Shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
 
+// The user database takes one change at a time: useradd and userdel of
+// tests running at once would fail on its lock.
+int ChangeAccounts(const std::string& command) {
+  return Shell("flock /tmp/.qov-test-accounts-lock sh -c " + ShellQuote(command));
+}
+
 // A throw-away account for the board, gone again when the test ends however
 // it ends (and a leftover of an earlier run is removed first).
 class BoardAccount {
  public:
   explicit BoardAccount(const std::string& home) : name_("qovssh" + std::to_string(getpid() % 100000)) {
-    // Accounts of runs that were killed: theirs is the name, and their
-    // boards are gone (those of runs going on now are still there).
+    // Accounts of runs that were killed: theirs is the name, and the test
+    // directories their homes were to be made in are gone (those of runs
+    // going on now are still there, their homes perhaps not yet).
     std::vector<std::string> left;
     setpwent();
     while (const passwd* pw = getpwent()) {
-      if (std::string(pw->pw_name).starts_with("qovssh") && access(pw->pw_dir, F_OK) != 0) left.push_back(pw->pw_name);
+      std::string dir = pw->pw_dir;
+      dir = dir.substr(0, dir.rfind('/'));
+      if (std::string(pw->pw_name).starts_with("qovssh") && access(dir.c_str(), F_OK) != 0)
+        left.push_back(pw->pw_name);
     }
     endpwent();
-    for (const std::string& name : left) Shell("userdel " + ShellQuote(name));
-    Shell("userdel " + name_);
-    made_ = Shell("useradd --system --home-dir " + ShellQuote(home) + " --shell " +
-                  ShellQuote(BinPath("qovnode")) + " " + name_ + " && passwd -d " + name_) == 0;
+    for (const std::string& name : left) ChangeAccounts("userdel " + ShellQuote(name));
+    ChangeAccounts("userdel " + name_);
+    made_ = ChangeAccounts("useradd --system --home-dir " + ShellQuote(home) + " --shell " +
+                           ShellQuote(BinPath("qovnode")) + " " + name_ + " && passwd -d " + name_) == 0;
   }
-  ~BoardAccount() { Shell("userdel " + name_); }
+  ~BoardAccount() { ChangeAccounts("userdel " + name_); }
   BoardAccount(const BoardAccount&) = delete;
   BoardAccount& operator=(const BoardAccount&) = delete;
   bool made() const { return made_; }
