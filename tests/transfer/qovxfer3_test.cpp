@@ -145,6 +145,11 @@ struct LineCall {
   bool After(const TransferEnd& end, const std::string& text) {
     return end.screen.find(text) != std::string::npos || Wait(text);
   }
+  // D, the names, the protocol's key and Y: the door's start line waited for.
+  bool StartDownload(const std::string& names, const std::string& protocol) {
+    return Key("D", "allowed): ") && Key(names + "\r", "[Z]: ") && Key(protocol, "Y/N") &&
+           Key("Y", "Ctrl-X cancels.");
+  }
   bool StartHalfway(bool upload);
   TransferEnd StopHalfway(const XferBoard& xb, bool upload, bool hangUp);
   TransferEnd Transfer(std::vector<std::string> argv, const std::string& dir,
@@ -162,7 +167,7 @@ struct LineCall {
 bool LineCall::StartHalfway(bool upload) {
   if (!Key("T", "TRANSFER:")) return false;
   if (upload) return Key("U", "[Z]: ") && Key("Z", "Ctrl-X cancels.");
-  return Key("D", "allowed): ") && Key("BIG.BIN\r", "[Z]: ") && Key("Z", "Y/N") && Key("Y", "Ctrl-X cancels.");
+  return StartDownload("BIG.BIN", "Z");
 }
 
 TransferEnd LineCall::StopHalfway(const XferBoard& xb, bool upload, bool hangUp) {
@@ -286,19 +291,13 @@ TEST(Qovxfer3, YmodemAndXmodemPassEveryByte) {
   LineCall call;
   ASSERT_TRUE(call.Connect(xb, "john", "smith", "secret")) << call.c.output();
   ASSERT_TRUE(call.Key("T", "TRANSFER:")) << call.c.output();
-  ASSERT_TRUE(call.Key("D", "allowed): "));
-  ASSERT_TRUE(call.Key("ALLBYTES.BIN\r", "[Z]: ")) << call.Rest();
-  ASSERT_TRUE(call.Key("Y", "Y/N"));
-  ASSERT_TRUE(call.Key("Y", "Ctrl-X cancels."));
+  ASSERT_TRUE(call.StartDownload("ALLBYTES.BIN", "Y")) << call.Rest();
   TransferEnd end = call.Transfer({kRz, "--ymodem", "--binary", "--overwrite"}, xb.b.Path("client"));
   EXPECT_EQ(end.status, 0);
   ASSERT_TRUE(call.After(end, "The download is complete.")) << end.screen << call.Rest();
   EXPECT_EQ(xb.b.Read("client/ALLBYTES.BIN"), xb.b.Read("files/ALLBYTES.BIN"));
 
-  ASSERT_TRUE(call.Key("D", "allowed): "));
-  ASSERT_TRUE(call.Key("ALLBYTES.BIN\r", "[Z]: ")) << call.Rest();
-  ASSERT_TRUE(call.Key("X", "Y/N"));
-  ASSERT_TRUE(call.Key("Y", "Ctrl-X cancels."));
+  ASSERT_TRUE(call.StartDownload("ALLBYTES.BIN", "X")) << call.Rest();
   end = call.Transfer({kRz, "--xmodem", "--binary", "--overwrite", "xmodem.bin"}, xb.b.Path("client"));
   EXPECT_EQ(end.status, 0);
   ASSERT_TRUE(call.After(end, "The download is complete.")) << end.screen << call.Rest();
@@ -372,10 +371,7 @@ TEST(Qovxfer3, DownloadAndUploadPassThroughSshd) {
     LineCall call;
     ASSERT_TRUE(call.ConnectSsh(sshd, "john", "smith", "secret")) << call.c.output() << sshd.output();
     ASSERT_TRUE(call.Key("T", "TRANSFER:")) << call.c.output();
-    ASSERT_TRUE(call.Key("D", "allowed): "));
-    ASSERT_TRUE(call.Key("BYTES.BIN EMPTY.DAT\r", "[Z]: ")) << call.Rest();
-    ASSERT_TRUE(call.Key("Z", "Y/N"));
-    ASSERT_TRUE(call.Key("Y", "Ctrl-X cancels."));
+    ASSERT_TRUE(call.StartDownload("BYTES.BIN EMPTY.DAT", "Z")) << call.Rest();
     TransferEnd down = call.Transfer({kRz, "--binary", "--overwrite", "--keep-uppercase"}, xb.b.Path("client"));
     EXPECT_EQ(down.status, 0);
     ASSERT_TRUE(call.After(down, "The download is complete.")) << down.screen << call.c.output();
