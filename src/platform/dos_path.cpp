@@ -160,18 +160,22 @@ std::optional<std::string> ResolvePath(std::string_view dosPath) {
   } else if (drive >= 0 && drive != t.current) {
     base = t.cwd[drive];
   }  // else relative to the process's working directory
-  std::string native = base;
-  bool first = true;
+  std::vector<std::string> comps;
   while (!rest.empty()) {
     std::size_t sep = rest.find_first_of("\\/");
     std::string comp(rest.substr(0, sep));
     rest = sep == std::string_view::npos ? std::string_view() : rest.substr(sep + 1);
     while (!comp.empty() && comp.back() == ' ') comp.pop_back();
-    if (comp.empty()) continue;
-    comp = MatchComponent(native, comp);
-    native = (native.empty() && first) ? comp : JoinNative(native, comp);
-    first = false;
+    if (!comp.empty()) comps.push_back(std::move(comp));
   }
+  std::string native = base;
+  for (const std::string& c : comps) native = JoinNative(native, c);
+  // A name that is there as written needs no look at its directories: one
+  // lstat instead of one for every component.
+  struct stat st;
+  if (comps.size() > 1 && lstat(native.c_str(), &st) == 0) return native;
+  native = base;
+  for (const std::string& c : comps) native = JoinNative(native, MatchComponent(native, c));
   if (native.empty()) native = base.empty() ? "." : base;
   return native;
 }
