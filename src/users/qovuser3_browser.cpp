@@ -239,6 +239,9 @@ class Browser {
     // The user on display, wherever he stands now: a purge may have moved
     // him since he was read.
     std::optional<std::uint64_t> gone;
+    // The name is closed to sign-ups as a purge's are, before a break can
+    // end the program.
+    std::vector<std::string> followLines;
     RewriteOutcome outcome = RewriteUserFile(
         path_,
         [&](std::uint64_t i, const std::uint8_t* bytes) {
@@ -246,7 +249,9 @@ class Browser {
           gone = i;
           return false;
         },
-        BreakDuringRewrite::Finish);
+        BreakDuringRewrite::Finish, [&] {
+          if (followUp_) followLines = followUp_({shown_.name});
+        });
     if (outcome != RewriteOutcome::Replaced) EndIfStopped();
     Reopen();
     if (outcome != RewriteOutcome::Replaced) {
@@ -267,10 +272,7 @@ class Browser {
     }
     index_ = *gone;
     Say(std::string(kClearLine) + ConsoleSafe(shown_.name) + " Killed!\r\n");
-    // The name is closed to sign-ups as a purge's are.
-    if (followUp_) {
-      for (const std::string& line : followUp_({shown_.name})) Say(line + "\r\n");
-    }
+    for (const std::string& line : followLines) Say(line + "\r\n");
     EndIfStopped();
     std::uint64_t count = file_->Count();
     if (count == 0) {

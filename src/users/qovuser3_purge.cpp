@@ -24,13 +24,18 @@ std::string FailedRewriteText(const std::string& path, std::string_view what) {
 // "/N": one copy of the file without the expired users. The names are
 // listed only once the new file is in place, so the output never claims a
 // removal that a break, a hang-up or a full disk undid.
-void SayFollowUp(const RemovalFollowUp& followUp, const std::vector<std::string>& names) {
-  if (!followUp || names.empty()) return;
-  for (const std::string& line : followUp(names)) Say(line + "\r\n");
+// The follow-up's lines for the removed names (none without a follow-up).
+std::vector<std::string> FollowUpLines(const RemovalFollowUp& followUp, const std::vector<std::string>& names) {
+  if (!followUp || names.empty()) return {};
+  return followUp(names);
+}
+
+void SayLines(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) Say(line + "\r\n");
 }
 
 void PurgeWithoutAsking(const std::string& path, std::int32_t limit, const RemovalFollowUp& followUp) {
-  std::vector<std::string> removed;
+  std::vector<std::string> removed, followLines;
   RewriteOutcome outcome = RewriteUserFile(
       path,
       [limit, &removed](std::uint64_t, const std::uint8_t* bytes) {
@@ -38,7 +43,7 @@ void PurgeWithoutAsking(const std::string& path, std::int32_t limit, const Remov
         removed.push_back(NameColumn(DecodeUserRecord(bytes)));
         return false;
       },
-      BreakDuringRewrite::Abandon);
+      BreakDuringRewrite::Abandon, [&] { followLines = FollowUpLines(followUp, removed); });
   if (outcome == RewriteOutcome::Failed) {
     EndIfStopped();
     std::string text = FailedRewriteText(path, "no user has been removed");
@@ -47,7 +52,7 @@ void PurgeWithoutAsking(const std::string& path, std::int32_t limit, const Remov
   }
   if (outcome == RewriteOutcome::Replaced) {
     for (const std::string& name : removed) Say(name + " Killed.\r\n");
-    SayFollowUp(followUp, removed);
+    SayLines(followLines);
   }
   EndIfStopped();
 }
@@ -80,6 +85,7 @@ void PurgeAsking(const std::string& path, std::int32_t limit, const RemovalFollo
     // The user the sysop saw, wherever he stands now, and only while he is
     // still one to remove: he may have called meanwhile.
     bool removed = false;
+    std::vector<std::string> followLines;
     RewriteOutcome outcome = RewriteUserFile(
         path,
         [&](std::uint64_t, const std::uint8_t* bytes) {
@@ -87,7 +93,7 @@ void PurgeAsking(const std::string& path, std::int32_t limit, const RemovalFollo
           removed = true;
           return false;
         },
-        BreakDuringRewrite::Finish);
+        BreakDuringRewrite::Finish, [&] { followLines = FollowUpLines(followUp, {name}); });
     if (outcome == RewriteOutcome::Unchanged) {
       Say(" Not Killed.\r\n");
       EndIfStopped();
@@ -102,7 +108,7 @@ void PurgeAsking(const std::string& path, std::int32_t limit, const RemovalFollo
       return;
     }
     Say(" Killed.\r\n");
-    SayFollowUp(followUp, {name});
+    SayLines(followLines);
     EndIfStopped();
     // The next record moved into this place.
     file = UserFile::Open(path);

@@ -85,11 +85,12 @@ RewriteOutcome Copy(std::string_view path, const KeepRecord& keep, BreakDuringRe
 }  // namespace
 
 RewriteOutcome RewriteUserFile(std::string_view path, const KeepRecord& keep,
-                               BreakDuringRewrite onBreak) {
+                               BreakDuringRewrite onBreak, const std::function<void()>& afterReplaced) {
   RewriteOutcome outcome;
   {
     BreakHold hold;
     outcome = Copy(path, keep, onBreak);
+    if (outcome == RewriteOutcome::Replaced && afterReplaced) afterReplaced();
   }
   return outcome;
 }

@@ -34,9 +34,12 @@ enum class BreakDuringRewrite {
 // Rewrites the user file at path with the records keep() accepts, in their
 // order, as the records stand under the lock; a trailing piece shorter than a record is kept as it is. A break or
 // hang-up during the copy is held until it is done; the caller says what
-// happened and then calls EndIfStopped().
+// happened and then calls EndIfStopped(). afterReplaced, when given, runs
+// once the new file is in place, still under that hold: what must follow a
+// removal (the names' quarantine) is never cut off by a break.
 RewriteOutcome RewriteUserFile(std::string_view path, const KeepRecord& keep,
-                               BreakDuringRewrite onBreak);
+                               BreakDuringRewrite onBreak,
+                               const std::function<void()>& afterReplaced = {});
 
 // Ends the program when a break or hang-up came during the last rewrite.
 void EndIfStopped();

@@ -1,6 +1,7 @@
 #include "users/qovuser3_rewrite.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "harness/board.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "users/user_record.h"
 
@@ -120,3 +122,27 @@ TEST_F(RewriteTest, MissingFileFails) {
 }
 
 }  // namespace
+
+// What follows a removal runs after the new file is in place and before a
+// break may end the program: a Ctrl-C then is held like one during the copy.
+TEST_F(RewriteTest, WhatFollowsARemovalRunsUnderTheBreakHold) {
+  qov::platform::StartConsole();
+  qov::platform::SetBreakExitCode(3);  // a break that ends the test fails it
+  Write(Rec('a') + Rec('b'));
+  bool ran = false;
+  EXPECT_EQ(RewriteUserFile(path_, Without(0), BreakDuringRewrite::Finish,
+                            [&] {
+                              EXPECT_EQ(Read(), Rec('b'));
+                              raise(SIGINT);  // ends the program at once unless held
+                              ran = true;
+                            }),
+            RewriteOutcome::Replaced);
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(qov::platform::BreakFlag());
+  qov::platform::SetBreakFlag(false);
+  // Nothing removed: nothing follows.
+  ran = false;
+  EXPECT_EQ(RewriteUserFile(path_, Without(5), BreakDuringRewrite::Finish, [&] { ran = true; }),
+            RewriteOutcome::Unchanged);
+  EXPECT_FALSE(ran);
+}
