@@ -267,10 +267,7 @@ TEST(Qovxfer3, EveryDownloadEndsWithTheSendersLastBytes) {
   ASSERT_TRUE(call.Key("T", "TRANSFER:")) << call.c.output();
   for (int i = 0; i < 12; ++i) {
     SCOPED_TRACE("download " + std::to_string(i + 1));
-    ASSERT_TRUE(call.Key("D", "allowed): "));
-    ASSERT_TRUE(call.Key(i % 2 ? "CHESS.ZIP\r" : "ALLBYTES.BIN\r", "[Z]: ")) << call.Rest();
-    ASSERT_TRUE(call.Key("Z", "Y/N"));
-    ASSERT_TRUE(call.Key("Y", "Ctrl-X cancels."));
+    ASSERT_TRUE(call.StartDownload(i % 2 ? "CHESS.ZIP" : "ALLBYTES.BIN", "Z")) << call.Rest();
     TransferEnd end = call.Transfer({kRz, "--binary", "--overwrite"}, xb.b.Path("client"));
     EXPECT_EQ(end.status, 0);
     EXPECT_TRUE(end.lineSaidOver) << end.screen;
